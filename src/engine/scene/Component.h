@@ -1,0 +1,95 @@
+// Base of every behaviour attached to a GameObject. The GameObject owns its components; the scene
+// calls their lifecycle in the order the frame loop fixes (see docs/architecture.md):
+// Awake once when first active, OnEnable at every activation, Start once before the first Update,
+// FixedUpdate / Update / LateUpdate while active and enabled, OnDisable, OnDestroy.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Object.h"
+#include "engine/scene/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class TypeInfo;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    const std::string& name() const;
+    const TypeInfo& type() const { return *type_; }
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // True between OnEnable and OnDisable: the object is active in the hierarchy, the component
+    // enabled, and neither is being destroyed.
+    bool isActiveAndEnabled() const { return (state_ & kEnableCalled) != 0 && !IsDestroying(); }
+    bool IsDestroying() const { return (state_ & kDestroying) != 0; }
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
+
+    // Runs the routine at once up to its first wait; refused (logged, null handle) while the
+    // object is inactive or being destroyed.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+    bool IsRoutineRunning(RoutineHandle handle) const;
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationQuit() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    enum StateBits : std::uint8_t {
+        kAwoken = 1 << 0,
+        kEnableCalled = 1 << 1,
+        kStarted = 1 << 2,
+        kStartQueued = 1 << 3,
+        kDestroying = 1 << 4,
+    };
+    bool Has(StateBits bit) const { return (state_ & bit) != 0; }
+    void Set(StateBits bit, bool on) {
+        state_ = on ? static_cast<std::uint8_t>(state_ | bit)
+                    : static_cast<std::uint8_t>(state_ & ~bit);
+    }
+    // Started, enabled and not being destroyed: the one test the per-frame loops make.
+    bool Runs() const { return (state_ & (kStarted | kEnableCalled | kDestroying)) ==
+                               (kStarted | kEnableCalled); }
+
+    GameObject* gameObject_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    std::size_t behaviourIndex_ = 0;  // slot in the scene's update list
+    bool enabled_ = true;
+    std::uint8_t state_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+// A scene: the objects of one level or menu and the frame-by-frame calls into their components.
+// The scene owns its objects (and through them their components) and its routines. A scene built
+// by the content loader is dormant until Activate(); template stores stay dormant for ever, so
+// their objects never receive a lifecycle call.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Ref.h"
+#include "engine/scene/RoutineScheduler.h"
+
+namespace engine {
+
+class Scene {
+public:
+    Scene(std::string name, int buildIndex);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    bool isLive() const { return live_; }
+
+    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+    // A copy of `original` and its children with every reflected field copied; references inside
+    // the copied hierarchy point at the copies. Goes under `parent` with the original's local
+    // pose, or at the root. Awake and OnEnable run at once when this scene is live and the copy
+    // is active.
+    GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+    GameObject& Instantiate(const GameObject& original, Vector3 position, Quaternion rotation,
+                            Transform* parent = nullptr);
+    // Marks the object (and its children) or the component for removal at the end of the frame,
+    // or after `delaySeconds` of game time.
+    void Destroy(Object& target, float delaySeconds = 0.0f);
+
+    std::vector<GameObject*> GetRootGameObjects() const { return roots_; }
+    int RootCount() const { return static_cast<int>(roots_.size()); }
+    // Every object of the scene, in creation order (including ones marked for destruction).
+    const std::vector<std::unique_ptr<GameObject>>& allObjects() const { return objects_; }
+
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    GameObject* Find(std::string_view name) const;
+
+    RoutineScheduler& routines() { return routines_; }
+
+    // Frame stages, called by the SceneManager in its fixed order.
+    void Activate();
+    void RunPendingStarts();
+    void RunFixedUpdate();
+    void RunUpdate();
+    void ResumeRoutines() { routines_.ResumeDue(); }
+    void RunLateUpdate();
+    // Removes what was destroyed this frame and what delayed destruction made due.
+    void FlushDestroyed();
+    void NotifyApplicationQuit();
+    // Ends the scene: OnDisable and OnDestroy for every object, then frees everything.
+    void Unload();
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    friend class Component;
+
+    struct DelayedDestroy {
+        Ref<Object> target;
+        double dueTime;
+    };
+
+    void AddRoot(GameObject& object) { roots_.push_back(&object); }
+    void RemoveRoot(GameObject& object);
+    int RootIndex(const GameObject& object) const;
+    void SetRootIndex(GameObject& object, int index);
+
+    // Lifecycle plumbing used by GameObject and Component.
+    void Register(Component& component);
+    void RefreshActiveState(GameObject& object);
+    void ActivateComponent(Component& component);
+    void DeactivateComponent(Component& component);
+    void QueueStart(Component& component);
+    void MarkDestroying(GameObject& object);
+    void DestroyNow(GameObject& object);
+    void DestroyNow(Component& component);
+    GameObject& NewObject(std::string name, Transform* parent, bool active);
+    GameObject& CloneDormant(const GameObject& original, Transform* parent);
+    void CallDisable(GameObject& object);
+    void CallDestroy(GameObject& object);
+    void MarkFreed(GameObject& object);
+    void ForgetComponent(Component& component);
+    void CompactFreed();
+
+    template <class F>
+    void Call(Component& component, const char* what, F&& call);
+
+    std::string name_;
+    int buildIndex_;
+    bool live_ = false;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    // Every component in creation order; slots of removed ones are null until compaction.
+    std::vector<Component*> behaviours_;
+    std::vector<Component*> pendingStarts_;
+    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    bool behavioursHaveHoles_ = false;
+    RoutineScheduler routines_;
+};
+
+template <class T>
+T* Scene::FindObjectOfType(bool includeInactive) const {
+    for (const auto& object : objects_) {
+        if ((includeInactive || object->activeInHierarchy()) && !object->IsDestroying()) {
+            if (T* found = object->GetComponent<T>()) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> found;
+    for (const auto& object : objects_) {
+        if ((includeInactive || object->activeInHierarchy()) && !object->IsDestroying()) {
+            for (T* match : object->GetComponents<T>()) {
+                found.push_back(match);
+            }
+        }
+    }
+    return found;
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/storage/PreferencesStore.h"
+
+#include <limits>
+
+#include "engine/base/Log.h"
+#include "engine/storage/StorageError.h"
+
+namespace engine {
+namespace {
+
+constexpr std::string_view kUpsertSql =
+    "INSERT INTO preferences (key, value) VALUES (?1, ?2) "
+    "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
+constexpr std::string_view kSelectSql = "SELECT value FROM preferences WHERE key = ?1";
+constexpr std::string_view kExistsSql = "SELECT 1 FROM preferences WHERE key = ?1";
+constexpr std::string_view kDeleteSql = "DELETE FROM preferences WHERE key = ?1";
+constexpr std::string_view kDeleteAllSql = "DELETE FROM preferences";
+
+}  // namespace
+
+int PreferencesStore::GetInt(std::string_view key, int defaultValue) const {
+    try {
+        Statement statement = database_.Prepare(kSelectSql);
+        statement.BindText(1, key);
+        if (!statement.Step()) {
+            return defaultValue;
+        }
+        const std::int64_t value = statement.Integer(0);
+        if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
+            Log::Error("PreferencesStore: key '{}' holds {}, which does not fit an int; using "
+                       "the default",
+                       key, value);
+            return defaultValue;
+        }
+        return static_cast<int>(value);
+    } catch (const StorageError& error) {
+        Log::Error("PreferencesStore: cannot read key '{}': {}", key, error.what());
+        return defaultValue;
+    }
+}
+
+bool PreferencesStore::SetInt(std::string_view key, int value) {
+    try {
+        Statement statement = database_.Prepare(kUpsertSql);
+        statement.BindText(1, key);
+        statement.BindInteger(2, value);
+        statement.Run();
+        return true;
+    } catch (const StorageError& error) {
+        Log::Error("PreferencesStore: cannot save key '{}': {}", key, error.what());
+        return false;
+    }
+}
+
+bool PreferencesStore::HasKey(std::string_view key) const {
+    try {
+        Statement statement = database_.Prepare(kExistsSql);
+        statement.BindText(1, key);
+        return statement.Step();
+    } catch (const StorageError& error) {
+        Log::Error("PreferencesStore: cannot look up key '{}': {}", key, error.what());
+        return false;
+    }
+}
+
+bool PreferencesStore::DeleteKey(std::string_view key) {
+    try {
+        Statement statement = database_.Prepare(kDeleteSql);
+        statement.BindText(1, key);
+        statement.Run();
+        return true;
+    } catch (const StorageError& error) {
+        Log::Error("PreferencesStore: cannot delete key '{}': {}", key, error.what());
+        return false;
+    }
+}
+
+bool PreferencesStore::DeleteAll() {
+    try {
+        database_.Prepare(kDeleteAllSql).Run();
+        return true;
+    } catch (const StorageError& error) {
+        Log::Error("PreferencesStore: cannot delete the preferences: {}", error.what());
+        return false;
+    }
+}
+
+}  // namespace engine
