@@ -68,6 +68,9 @@ using OpenResult = std::variant<detail::Connection, std::string>;
 OpenResult OpenChecked(const std::filesystem::path& path) {
     try {
         detail::Connection connection = detail::Connection::Open(path);
+        // Until the file has passed, closing must not fold its WAL file into it or delete that
+        // file: a rejected save is moved aside exactly as it was found.
+        connection.SetCheckpointOnClose(false);
         Statement quickCheck(connection.Prepare("PRAGMA quick_check"), nullptr);
         const std::vector<std::string> findings = quickCheck.CollectTexts(0);
         if (findings.size() != 1 || findings.front() != "ok") {
@@ -77,6 +80,7 @@ OpenResult OpenChecked(const std::filesystem::path& path) {
             return *problem;
         }
         Configure(connection);
+        connection.SetCheckpointOnClose(true);
         return connection;
     } catch (const StorageError& error) {
         if (error.IsDamagedFile()) {

@@ -70,4 +70,12 @@ void Connection::Execute(std::string_view sql) {
     }
 }
 
+void Connection::SetCheckpointOnClose(bool enabled) {
+    const int resultCode = sqlite3_db_config(handle_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE,
+                                             enabled ? 0 : 1, nullptr);
+    if (resultCode != SQLITE_OK) {
+        throw StorageError(resultCode, sqlite3_errmsg(handle_.get()));
+    }
+}
+
 }  // namespace engine::detail

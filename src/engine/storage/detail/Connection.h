@@ -23,6 +23,9 @@ public:
     StatementHandle Prepare(std::string_view sql);
     // Runs SQL text without parameters, which may hold several statements.
     void Execute(std::string_view sql);
+    // When on (the default), the last connection to close folds the WAL file into the database
+    // and deletes it. Turned off, closing leaves the database and its WAL file as they were.
+    void SetCheckpointOnClose(bool enabled);
 
 private:
     struct Closer {

@@ -48,6 +48,11 @@ constexpr std::array kTables{
                kPreferenceColumns},
 };
 
+std::string Describe(const ColumnShape& column) {
+    return fmt::format("{} {}{}{}", column.name, column.type, column.notNull ? " NOT NULL" : "",
+                       column.primaryKey ? " PRIMARY KEY" : "");
+}
+
 std::int64_t ApplicationId(Connection& connection) {
     Statement statement(connection.Prepare("PRAGMA application_id"), nullptr);
     return statement.Step() ? statement.Integer(0) : 0;
@@ -71,14 +76,11 @@ std::optional<std::string> FindTableProblem(Connection& connection, const TableS
             return fmt::format("table {} has more columns than expected", table.name);
         }
         const ColumnShape& expected = table.columns[count];
-        const bool matches = statement.Text(0) == expected.name &&
-                             statement.Text(1) == expected.type &&
-                             (statement.Integer(2) != 0) == expected.notNull &&
-                             (statement.Integer(3) != 0) == expected.primaryKey;
-        if (!matches) {
-            return fmt::format("column {} of table {} is \"{} {}\", expected \"{} {}\"", count + 1,
-                               table.name, statement.Text(0), statement.Text(1), expected.name,
-                               expected.type);
+        const ColumnShape found{statement.Text(0), statement.Text(1), statement.Integer(2) != 0,
+                                statement.Integer(3) != 0};
+        if (Describe(found) != Describe(expected)) {
+            return fmt::format("column {} of table {} is \"{}\", expected \"{}\"", count + 1,
+                               table.name, Describe(found), Describe(expected));
         }
         ++count;
     }
