@@ -52,6 +52,11 @@ Scene& TestEngine::Load(std::string_view sceneName) {
     return ActiveScene();
 }
 
+bool TestEngine::TryLoadText(std::string_view sceneText) {
+    inline_->text = std::string(sceneText);
+    return TryLoad("inline");
+}
+
 Scene& TestEngine::LoadText(std::string_view sceneText) {
     inline_->text = std::string(sceneText);
     return Load("inline");

@@ -38,6 +38,9 @@ public:
     Scene& Load(std::string_view sceneName);
     // Builds a live scene from JSON text (for tests that keep their scene inline).
     Scene& LoadText(std::string_view sceneText);
+    // The same without failing the test; false (and logged) when the scene cannot be built.
+    bool TryLoad(std::string_view sceneName) { return scenes_->LoadSceneNow(sceneName); }
+    bool TryLoadText(std::string_view sceneText);
     void Step(int frames = 1, float seconds = kFrameSeconds);
 
 private:

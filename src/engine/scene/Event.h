@@ -97,9 +97,10 @@ private:
             for (auto& slot : slots_) {
                 if (slot->id == id && slot->alive) {
                     Kill(*slot);
-                    return;
+                    break;
                 }
             }
+            Compact();
         }
         void RemoveOwner(const void* owner, bool everyone = false) {
             for (auto& slot : slots_) {
@@ -107,6 +108,7 @@ private:
                     Kill(*slot);
                 }
             }
+            Compact();
         }
         void Invoke(Args... args) {
             ++depth_;
@@ -145,7 +147,6 @@ private:
         void Kill(Slot& slot) {
             slot.alive = false;
             dirty_ = true;
-            Compact();
         }
         void Finish() {
             --depth_;

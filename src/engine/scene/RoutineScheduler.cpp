@@ -10,10 +10,6 @@
 namespace engine {
 namespace {
 
-// Accumulated frame steps land a hair short of round numbers (50 x 0.02 s < 1 s in floats); a wait
-// that is due within this margin counts as over.
-constexpr double kWaitEpsilon = 1e-5;
-
 bool WaitIsOver(const RoutineWait& wait, const Time& time) {
     if (time.frameCount() <= wait.suspendedAtFrame) {
         return false;
@@ -22,9 +18,9 @@ bool WaitIsOver(const RoutineWait& wait, const Time& time) {
         case RoutineWait::Kind::NextFrame:
             return true;
         case RoutineWait::Kind::GameTime:
-            return time.frameTime() + kWaitEpsilon >= wait.until;
+            return time.frameTime() + Time::kDueMargin >= wait.until;
         case RoutineWait::Kind::UnscaledTime:
-            return time.unscaledTime() + kWaitEpsilon >= wait.until;
+            return time.unscaledTime() + Time::kDueMargin >= wait.until;
         case RoutineWait::Kind::Predicate:
             return !wait.predicate || wait.predicate();
     }

@@ -253,7 +253,7 @@ void Scene::FlushDestroyed() {
             if (!entry.target.IsValid()) {
                 return true;
             }
-            if (entry.dueTime <= now) {
+            if (entry.dueTime <= now + Time::kDueMargin) {
                 due.push_back(entry.target);
                 return true;
             }

@@ -14,6 +14,9 @@ public:
     static constexpr float kDefaultFixedDeltaTime = 0.02f;
     // A long stall (a breakpoint, a slow load) is not replayed as a burst of fixed steps.
     static constexpr float kMaximumDeltaTime = 1.0f / 3.0f;
+    // Accumulated frame steps land a hair short of round numbers (50 x 0.02 s < 1 s in floats);
+    // anything due within this margin counts as due.
+    static constexpr double kDueMargin = 1e-5;
 
     // Seconds of game time since the game started; during fixed steps, the time of the step.
     double time() const { return inFixedStep_ ? fixedTime_ : time_; }
