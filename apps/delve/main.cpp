@@ -1,0 +1,90 @@
+// The game launcher: plays in a window, or headless with a fixed frame step for scripted and
+// automated runs.
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <sstream>
+
+#include "engine/app/Application.h"
+#include "engine/base/Log.h"
+#include "engine/input/InputScriptJson.h"
+
+namespace {
+
+// Set by SIGINT/SIGTERM; the loop ends cleanly after the current frame.
+volatile std::sig_atomic_t stopSignal = 0;
+
+void OnStopSignal(int) { stopSignal = 1; }
+
+engine::InputScript ReadInputScript(const std::string& path) {
+    std::ifstream stream(path);
+    if (!stream) {
+        throw std::runtime_error("cannot read the input script " + path);
+    }
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return engine::InputScriptFromJson(nlohmann::json::parse(text.str()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Delve: lead a crowd of stickmen down the track, merge them and dig for money."};
+    bool headless = false;
+    std::int64_t frames = 0;
+    std::uint32_t seed = 1;
+    std::string scene;
+    std::string content = DELVE_CONTENT_DIR;
+    std::string save;
+    std::string inputScript;
+    cli.add_flag("--headless", headless, "run without a window, with a fixed frame step");
+    cli.add_option("--frames", frames, "stop after this many frames")->check(CLI::PositiveNumber);
+    cli.add_option("--seed", seed, "seed of the game's random numbers");
+    cli.add_option("--scene", scene, "the scene to start in (default: the first one)");
+    cli.add_option("--content", content, "the content folder")->check(CLI::ExistingDirectory);
+    cli.add_option("--save", save, "the save database (default: the user's data directory)");
+    cli.add_option("--input-script", inputScript, "scripted input (JSON) for headless runs")
+        ->check(CLI::ExistingFile);
+    CLI11_PARSE(cli, argc, argv);
+
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+
+    try {
+        engine::ApplicationDesc desc;
+        desc.mode = headless ? engine::RunMode::Headless : engine::RunMode::Windowed;
+        desc.contentRoot = content;
+        desc.savePath = save;
+        desc.firstScene = scene;
+        desc.seed = seed;
+        if (frames > 0) {
+            desc.frames = frames;
+        }
+        if (!inputScript.empty()) {
+            desc.inputScript = ReadInputScript(inputScript);
+        }
+        engine::Application* running = nullptr;
+        desc.afterFrame = [&running, headless](std::int64_t frame) {
+            if (stopSignal != 0 && running != nullptr) {
+                running->RequestStop();
+            }
+            if (headless && frame % 600 == 0) {
+                engine::Log::Info("frame {}, {:.1f} s of game time", frame,
+                                  running->time().time());
+            }
+        };
+        engine::Application application(std::move(desc));
+        running = &application;
+        const int code = application.Run();
+        engine::Log::Info("stopped after {} frames ({:.2f} s of game time)",
+                          application.time().frameCount(), application.time().time());
+        return code;
+    } catch (const std::exception& error) {
+        engine::Log::Error("delve: {}", error.what());
+        return EXIT_FAILURE;
+    }
+}

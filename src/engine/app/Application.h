@@ -1,0 +1,85 @@
+// The running game: owns every engine service for the length of the process and runs the main
+// loop, either in a window (real time, vsync) or headless (no window, a fixed frame step, as fast
+// as the CPU allows). Both modes run the same frames through the same SceneManager.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/content/ContentLibrary.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/Screen.h"
+#include "engine/scene/Reflection.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/storage/Database.h"
+#include "engine/storage/KeyValueStore.h"
+#include "engine/storage/PreferencesStore.h"
+#include "engine/time/Random.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+class Window;
+
+enum class RunMode { Windowed, Headless };
+
+struct ApplicationDesc {
+    RunMode mode = RunMode::Windowed;
+    std::filesystem::path contentRoot;
+    std::filesystem::path savePath;  // empty: the user's data directory
+    std::string firstScene;          // empty: the first of the content's scene list
+    std::optional<std::int64_t> frames;  // stop after this many frames
+    std::uint32_t seed = 1;
+    float headlessFrameSeconds = 1.0f / 60.0f;
+    std::optional<InputScript> inputScript;  // scripted input, fed frame by frame
+    std::function<void(TypeRegistry&)> registerTypes;
+    // Runs once per frame after the frame, with the frame's number (progress output, tests).
+    std::function<void(std::int64_t)> afterFrame;
+};
+
+class Application {
+public:
+    // Opens the save database and the content; throws on content that cannot be read.
+    explicit Application(ApplicationDesc desc);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Loads the first scene and plays until the game quits, the window closes, the frame limit
+    // is reached or a stop is requested. Returns the process exit code.
+    int Run();
+    // Ends the loop after the current frame (signal handlers, tests).
+    // Frames in a window are paced to the target frame rate, 60 when the game sets none.
+    void RequestStop() { stopRequested_ = true; }
+
+    SceneManager& scenes() { return *scenes_; }
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+
+private:
+    bool RunFrame();
+
+    ApplicationDesc desc_;
+    Time time_;
+    Random random_;
+    TypeRegistry types_;
+    Screen screen_;
+    Input input_;
+    std::unique_ptr<Database> database_;
+    std::unique_ptr<KeyValueStore> keyValues_;
+    std::unique_ptr<PreferencesStore> preferences_;
+    std::unique_ptr<ContentLibrary> content_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<Window> window_;
+    Subscription inputStage_;
+    std::chrono::steady_clock::time_point lastFrame_;
+    volatile bool stopRequested_ = false;
+};
+
+}  // namespace engine

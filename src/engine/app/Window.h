@@ -1,0 +1,42 @@
+// The game's window: an SDL2 window with an OpenGL 3.3 core context, created by the Application
+// in windowed mode and owned by it. It turns the platform's events into engine input, keeps the
+// Screen's size in step with the window and presents each frame. Only this folder and the
+// renderer touch SDL and GL.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Input;
+class Screen;
+
+struct WindowDesc {
+    std::string title = "Delve";
+    int width = 540;  // portrait phone proportions
+    int height = 960;
+    bool vsync = true;
+};
+
+class Window {
+public:
+    // Throws std::runtime_error when no window or GL context can be had.
+    explicit Window(const WindowDesc& desc);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Delivers pending platform events; returns false once the user closed the window.
+    bool PumpEvents(Input& input, Screen& screen);
+    void Clear();
+    void Present();
+    void ToggleFullscreen();
+    std::string RendererName() const;
+
+private:
+    struct Platform;
+    std::unique_ptr<Platform> platform_;
+};
+
+}  // namespace engine
