@@ -72,7 +72,7 @@ void BM_SaveIntOverwrite(benchmark::State& state) {
     }
     ReportPerWrite(state);
 }
-BENCHMARK(BM_SaveIntOverwrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveIntOverwrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // 10,000 writes of short strings to new keys, so every write grows the table.
 void BM_SaveStringNewKeys(benchmark::State& state) {
@@ -91,6 +91,6 @@ void BM_SaveStringNewKeys(benchmark::State& state) {
     }
     ReportPerWrite(state);
 }
-BENCHMARK(BM_SaveStringNewKeys)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveStringNewKeys)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -49,12 +49,13 @@ void CreateParentFolders(const std::filesystem::path& path) {
 // returns: killing the process then loses nothing; only a power cut before the next checkpoint
 // can undo the last commits, and even that never corrupts the file.
 void Configure(detail::Connection& connection) {
-    Statement journal(connection.Prepare("PRAGMA journal_mode = WAL"), nullptr);
-    const std::vector<std::string> mode = journal.CollectTexts(0);
+    const std::vector<std::string> mode =
+        Statement(connection.Prepare("PRAGMA journal_mode = WAL"), nullptr).CollectTexts(0);
     if (mode.empty() || mode.front() != "wal") {
-        Log::Error("save database: cannot switch to the WAL journal (mode is {}); writes stay "
-                   "atomic, but slower",
-                   mode.empty() ? "unknown" : mode.front());
+        Log::Error(
+            "save database: cannot switch to the WAL journal (mode is {}); writes stay "
+            "atomic, but slower",
+            mode.empty() ? "unknown" : mode.front());
     }
     connection.Execute("PRAGMA synchronous = NORMAL");
     detail::CreateMissingTables(connection);
@@ -71,8 +72,8 @@ OpenResult OpenChecked(const std::filesystem::path& path) {
         // Until the file has passed, closing must not fold its WAL file into it or delete that
         // file: a rejected save is moved aside exactly as it was found.
         connection.SetCheckpointOnClose(false);
-        Statement quickCheck(connection.Prepare("PRAGMA quick_check"), nullptr);
-        const std::vector<std::string> findings = quickCheck.CollectTexts(0);
+        const std::vector<std::string> findings =
+            Statement(connection.Prepare("PRAGMA quick_check"), nullptr).CollectTexts(0);
         if (findings.size() != 1 || findings.front() != "ok") {
             return "quick_check failed: " + JoinLines(findings);
         }
@@ -149,7 +150,9 @@ std::filesystem::path DataHome() {
 Database::Database(std::filesystem::path path)
     : path_(std::move(path)), connection_(OpenOrReplace(path_)) {}
 
-std::filesystem::path Database::DefaultPath() { return DataHome() / "delve" / "save.db"; }
+std::filesystem::path Database::DefaultPath() {
+    return DataHome() / "delve" / "save.db";
+}
 
 Statement Database::Prepare(std::string_view sql) {
     auto pool = idleStatements_.find(sql);

@@ -12,11 +12,11 @@
 namespace engine {
 
 template <class T>
-concept JsonConvertible =
-    std::is_class_v<T> && requires(const T& value, const nlohmann::json& json) {
-        nlohmann::json(value);
-        json.get<T>();
-    };
+concept JsonConvertible = std::is_class_v<T> &&
+    requires(const T& value, const nlohmann::json& json) {
+    nlohmann::json(value);
+    json.get<T>();
+};
 
 // Every JSON value shares one type name: reading it as the wrong type fails in from_json and
 // yields the default, like any other value that cannot be decoded.

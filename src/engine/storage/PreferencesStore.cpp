@@ -27,9 +27,10 @@ int PreferencesStore::GetInt(std::string_view key, int defaultValue) const {
         }
         const std::int64_t value = statement.Integer(0);
         if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
-            Log::Error("PreferencesStore: key '{}' holds {}, which does not fit an int; using "
-                       "the default",
-                       key, value);
+            Log::Error(
+                "PreferencesStore: key '{}' holds {}, which does not fit an int; using "
+                "the default",
+                key, value);
             return defaultValue;
         }
         return static_cast<int>(value);

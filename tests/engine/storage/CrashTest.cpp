@@ -1,17 +1,16 @@
 // Kills a writer process at random moments and checks that every write it acknowledged is in the
 // save afterwards and that the file is consistent.
 #include <fcntl.h>
+#include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "TestFiles.h"
@@ -22,7 +21,7 @@
 namespace engine {
 namespace {
 
-using testing::TempDirectory;
+using storagetest::TempDirectory;
 
 constexpr int kRounds = 15;
 constexpr int kShortestDelayMs = 5;
@@ -132,7 +131,7 @@ WriterRound RunWriter(const std::filesystem::path& database, int first,
     waitpid(child, &status, 0);
     round.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     if (!round.killed) {
-        round.failure = "the writer ended on its own with status " + std::to_string(status);
+        round.failure = fmt::format("the writer ended on its own with status {}", status);
     } else if (round.acknowledged.empty()) {
         round.failure = "the writer acknowledged nothing before it was killed";
     }
@@ -143,14 +142,15 @@ TEST(StorageCrashTest, KillingTheWriterLosesNoAcknowledgedWrite) {
     TempDirectory folder;
     const std::filesystem::path path = folder.File("save.db");
     const unsigned seed = std::random_device{}();
-    SCOPED_TRACE("seed " + std::to_string(seed));
+    SCOPED_TRACE(fmt::format("seed {}", seed));
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> delayMs(kShortestDelayMs, kLongestDelayMs);
 
     std::vector<int> acknowledged;
     int next = 0;
     for (int round = 0; round < kRounds; ++round) {
-        const WriterRound result = RunWriter(path, next, std::chrono::milliseconds(delayMs(random)));
+        const WriterRound result =
+            RunWriter(path, next, std::chrono::milliseconds(delayMs(random)));
         ASSERT_TRUE(result.failure.empty()) << "round " << round << ": " << result.failure;
         for (std::size_t i = 0; i < result.acknowledged.size(); ++i) {
             ASSERT_EQ(result.acknowledged[i], next + static_cast<int>(i));
@@ -170,8 +170,9 @@ TEST(StorageCrashTest, KillingTheWriterLosesNoAcknowledgedWrite) {
     EXPECT_TRUE(folder.EntriesStartingWith("save.db.corrupt").empty());
     int missing = 0;
     for (int i : acknowledged) {
-        const bool intact = store.Load("k" + std::to_string(i), -1) == i &&
-                            store.Load("s" + std::to_string(i), "") == "value " + std::to_string(i);
+        // fmt rather than std::string concatenation: g++ 12 at -O3 reports a false -Wrestrict.
+        const bool intact = store.Load(fmt::format("k{}", i), -1) == i &&
+                            store.Load(fmt::format("s{}", i), "") == fmt::format("value {}", i);
         missing += intact ? 0 : 1;
     }
     EXPECT_EQ(missing, 0) << "of " << acknowledged.size() << " acknowledged writes";

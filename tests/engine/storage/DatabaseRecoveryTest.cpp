@@ -14,9 +14,9 @@
 namespace engine {
 namespace {
 
-using testing::ReadFile;
-using testing::TempDirectory;
-using testing::WriteFile;
+using storagetest::ReadFile;
+using storagetest::TempDirectory;
+using storagetest::WriteFile;
 
 // Writes a real save with enough rows to span many pages, closed so that it is one file.
 void WriteRealSave(const std::filesystem::path& path) {
@@ -32,6 +32,16 @@ void RunOnSave(const std::filesystem::path& path, const std::vector<std::string>
     for (const std::string& sql : statements) {
         database.Prepare(sql).Run();
     }
+}
+
+// The moved-aside database files, without their side files: SQLite may have added empty ones
+// while it looked at the rejected file, and they move along with it.
+std::vector<std::string> MovedAsideDatabases(const TempDirectory& folder) {
+    std::vector<std::string> names = folder.EntriesStartingWith("save.db.corrupt-");
+    std::erase_if(names, [](const std::string& name) {
+        return name.ends_with("-wal") || name.ends_with("-shm");
+    });
+    return names;
 }
 
 struct DamageCase {
@@ -111,10 +121,10 @@ TEST_F(DatabaseRecoveryTest, UnusableFileIsMovedAsideIntactAndReplaced) {
             EXPECT_TRUE(preferences.SetInt("Money", 5));
         }
 
-        const std::vector<std::string> aside = folder.EntriesStartingWith("save.db.corrupt-");
+        const std::vector<std::string> aside = MovedAsideDatabases(folder);
         ASSERT_EQ(aside.size(), 1u) << log.Joined();
-        EXPECT_TRUE(std::regex_match(aside.front(),
-                                     std::regex(R"(save\.db\.corrupt-\d{8}T\d{6}Z)")))
+        EXPECT_TRUE(
+            std::regex_match(aside.front(), std::regex(R"(save\.db\.corrupt-\d{8}T\d{6}Z)")))
             << aside.front();
         const std::filesystem::path asidePath = folder.File(aside.front());
         EXPECT_EQ(ReadFile(asidePath), original);
@@ -127,7 +137,7 @@ TEST_F(DatabaseRecoveryTest, UnusableFileIsMovedAsideIntactAndReplaced) {
         Database reopened(path);
         EXPECT_EQ(KeyValueStore(reopened).Load("PassedLevels", 0), 1);
         EXPECT_EQ(reopenLog.ErrorCount(), 0u) << reopenLog.Joined();
-        EXPECT_EQ(folder.EntriesStartingWith("save.db.corrupt-").size(), 1u);
+        EXPECT_EQ(MovedAsideDatabases(folder).size(), 1u);
     }
 }
 
@@ -145,7 +155,39 @@ TEST_F(DatabaseRecoveryTest, SideFilesMoveWithTheDatabase) {
     const std::filesystem::path asidePath = folder_.File(aside.front());
     EXPECT_EQ(ReadFile(asidePath), "not a database at all, just some words");
     EXPECT_EQ(ReadFile(asidePath.string() + "-wal"), "old log");
-    EXPECT_EQ(ReadFile(asidePath.string() + "-shm"), "old index");
+    // SQLite rebuilds the shared-memory index from the log when it opens a file, so only its
+    // presence is kept, not its bytes.
+    EXPECT_TRUE(std::filesystem::exists(asidePath.string() + "-shm"));
+}
+
+// A save whose main file is damaged while its WAL file still holds commits: the pair is moved
+// aside untouched, so that the commits can still be rescued from the log.
+TEST_F(DatabaseRecoveryTest, LogOfADamagedSaveIsNotFoldedIntoItOrDeleted) {
+    WriteRealSave(folder_.File("base.db"));
+    {
+        Database database(folder_.File("base.db"));
+        ASSERT_TRUE(KeyValueStore(database).Save("PassedLevels", 7));
+        // Copied while the connection is open, the last commit lives in the log only.
+        std::filesystem::copy_file(folder_.File("base.db"), path_);
+        std::filesystem::copy_file(folder_.File("base.db-wal"), folder_.File("save.db-wal"));
+    }
+    const std::string log = ReadFile(folder_.File("save.db-wal"));
+    ASSERT_FALSE(log.empty());
+    std::string damaged = ReadFile(path_);
+    for (std::size_t i = 4096; i < damaged.size(); i += 3) {
+        damaged[i] = static_cast<char>(0xA5);
+    }
+    WriteFile(path_, damaged);
+    {
+        LogCapture capture;
+        Database database(path_);
+        EXPECT_TRUE(capture.ContainsError(path_.string())) << capture.Joined();
+    }
+    const std::vector<std::string> aside = folder_.EntriesStartingWith("save.db.corrupt-");
+    ASSERT_FALSE(aside.empty());
+    const std::filesystem::path asidePath = folder_.File(aside.front());
+    EXPECT_EQ(ReadFile(asidePath), damaged);
+    EXPECT_EQ(ReadFile(asidePath.string() + "-wal"), log);
 }
 
 TEST_F(DatabaseRecoveryTest, EachDamagedSaveGetsItsOwnName) {

@@ -1,5 +1,3 @@
-#include "engine/storage/Database.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -8,6 +6,7 @@
 
 #include "TestFiles.h"
 #include "engine/base/Log.h"
+#include "engine/storage/Database.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PreferencesStore.h"
 #include "engine/storage/StorageError.h"
@@ -15,8 +14,8 @@
 namespace engine {
 namespace {
 
-using testing::TempDirectory;
-using testing::WriteFile;
+using storagetest::TempDirectory;
+using storagetest::WriteFile;
 
 std::string JournalMode(Database& database) {
     Statement statement = database.Prepare("PRAGMA journal_mode");

@@ -58,8 +58,7 @@ TEST(DefaultPathTest, FollowsXdgDataHomeThenHome) {
         {"xdg empty", "", "/home/miner", "/home/miner/.local/share/delve/save.db"},
         {"xdg relative", "data", "/home/miner", "/home/miner/.local/share/delve/save.db"},
         {"xdg set, home unset", "/data/xdg", std::nullopt, "/data/xdg/delve/save.db"},
-        {"both unset", std::nullopt, std::nullopt,
-         AccountHome() + "/.local/share/delve/save.db"},
+        {"both unset", std::nullopt, std::nullopt, AccountHome() + "/.local/share/delve/save.db"},
         {"both empty", "", "", AccountHome() + "/.local/share/delve/save.db"},
     };
     for (const PathCase& entry : cases) {

@@ -1,5 +1,3 @@
-#include "engine/storage/KeyValueStore.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -10,14 +8,15 @@
 
 #include "StoredSample.h"
 #include "TestFiles.h"
+#include "engine/storage/KeyValueStore.h"
 
 namespace engine {
 namespace {
 
-using testing::OtherThan;
-using testing::SameValue;
-using testing::StoredSample;
-using testing::TempDirectory;
+using storagetest::OtherThan;
+using storagetest::SameValue;
+using storagetest::StoredSample;
+using storagetest::TempDirectory;
 
 struct RoundTripCase {
     std::string key;

@@ -1,5 +1,3 @@
-#include "engine/storage/detail/MoveAside.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,13 +5,14 @@
 #include <vector>
 
 #include "TestFiles.h"
+#include "engine/storage/detail/MoveAside.h"
 
 namespace engine::detail {
 namespace {
 
-using engine::testing::ReadFile;
-using engine::testing::TempDirectory;
-using engine::testing::WriteFile;
+using engine::storagetest::ReadFile;
+using engine::storagetest::TempDirectory;
+using engine::storagetest::WriteFile;
 
 // 2024-01-02 03:04:05 UTC.
 constexpr std::chrono::system_clock::time_point kMoment{std::chrono::seconds{1704164645}};
@@ -31,7 +30,8 @@ TEST(MoveAsideTest, PicksTheFirstFreeName) {
         {"taken twice",
          {"save.db.corrupt-20240102T030405Z", "save.db.corrupt-20240102T030405Z-2"},
          "save.db.corrupt-20240102T030405Z-3"},
-        {"side file taken", {"save.db.corrupt-20240102T030405Z-wal"},
+        {"side file taken",
+         {"save.db.corrupt-20240102T030405Z-wal"},
          "save.db.corrupt-20240102T030405Z-2"},
     };
     for (const NameCase& entry : cases) {

@@ -1,5 +1,3 @@
-#include "engine/storage/PreferencesStore.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -8,11 +6,12 @@
 
 #include "TestFiles.h"
 #include "engine/storage/KeyValueStore.h"
+#include "engine/storage/PreferencesStore.h"
 
 namespace engine {
 namespace {
 
-using testing::TempDirectory;
+using storagetest::TempDirectory;
 
 struct PreferenceCase {
     std::string key;
@@ -21,14 +20,14 @@ struct PreferenceCase {
 
 std::vector<PreferenceCase> PreferenceCases() {
     return {
-    {"Money", 1250},
-    {"LevelIndex", 0},
-    {"ColumnProgress", -4},
-    {"min", std::numeric_limits<int>::min()},
-    {"max", std::numeric_limits<int>::max()},
-    {"", 7},
-    {"Ступень ⛏", 3},
-    {"it's \"quoted\"", 11},
+        {"Money", 1250},
+        {"LevelIndex", 0},
+        {"ColumnProgress", -4},
+        {"min", std::numeric_limits<int>::min()},
+        {"max", std::numeric_limits<int>::max()},
+        {"", 7},
+        {"Ступень ⛏", 3},
+        {"it's \"quoted\"", 11},
     };
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-namespace engine::testing {
+namespace engine::storagetest {
 
 using StoredSample = std::variant<int, std::int64_t, float, double, bool, std::string>;
 
@@ -35,4 +35,4 @@ T OtherThan(const T& value) {
     }
 }
 
-}  // namespace engine::testing
+}  // namespace engine::storagetest

@@ -14,7 +14,7 @@
 #include <system_error>
 #include <vector>
 
-namespace engine::testing {
+namespace engine::storagetest {
 
 class TempDirectory {
 public:
@@ -69,4 +69,4 @@ inline void WriteFile(const std::filesystem::path& path, std::string_view bytes)
     }
 }
 
-}  // namespace engine::testing
+}  // namespace engine::storagetest

@@ -43,7 +43,7 @@ struct engine::ValueCodec<Difficulty> {
 namespace engine {
 namespace {
 
-using testing::TempDirectory;
+using storagetest::TempDirectory;
 
 static_assert(Storable<MiningRecord>);
 static_assert(Storable<std::vector<int>>);
@@ -105,8 +105,8 @@ TEST_F(ValueCodecTest, CustomCodecRoundTripsUnderItsOwnTypeName) {
 }
 
 TEST_F(ValueCodecTest, CustomCodecThatRejectsTheStoredValueGivesTheDefault) {
-    Statement insert =
-        database_.Prepare("INSERT INTO key_values VALUES ('difficulty', 'difficulty', 'nightmare')");
+    Statement insert = database_.Prepare(
+        "INSERT INTO key_values VALUES ('difficulty', 'difficulty', 'nightmare')");
     insert.Run();
     LogCapture log;
     EXPECT_EQ(store_.Load("difficulty", Difficulty::Easy), Difficulty::Easy);

@@ -48,8 +48,8 @@ StatementHandle Connection::Prepare(std::string_view sql) {
                            SQLITE_PREPARE_PERSISTENT, &raw, &tail);
     StatementHandle statement(raw);
     if (resultCode != SQLITE_OK) {
-        throw StorageError(resultCode, fmt::format("{} (in \"{}\")", sqlite3_errmsg(handle_.get()),
-                                                   sql));
+        throw StorageError(resultCode,
+                           fmt::format("{} (in \"{}\")", sqlite3_errmsg(handle_.get()), sql));
     }
     const std::string_view rest(tail, static_cast<std::size_t>(sql.data() + sql.size() - tail));
     if (statement == nullptr || !IsBlank(rest)) {

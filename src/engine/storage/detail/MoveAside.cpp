@@ -59,8 +59,8 @@ void Rename(const std::filesystem::path& from, const std::filesystem::path& to) 
     std::error_code error;
     std::filesystem::rename(from, to, error);
     if (error) {
-        throw std::runtime_error(fmt::format("cannot move {} to {}: {}", from.string(),
-                                             to.string(), error.message()));
+        throw std::runtime_error(
+            fmt::format("cannot move {} to {}: {}", from.string(), to.string(), error.message()));
     }
 }
 

@@ -76,8 +76,9 @@ std::optional<std::string> FindTableProblem(Connection& connection, const TableS
             return fmt::format("table {} has more columns than expected", table.name);
         }
         const ColumnShape& expected = table.columns[count];
-        const ColumnShape found{statement.Text(0), statement.Text(1), statement.Integer(2) != 0,
-                                statement.Integer(3) != 0};
+        const std::string name = statement.Text(0);
+        const std::string type = statement.Text(1);
+        const ColumnShape found{name, type, statement.Integer(2) != 0, statement.Integer(3) != 0};
         if (Describe(found) != Describe(expected)) {
             return fmt::format("column {} of table {} is \"{}\", expected \"{}\"", count + 1,
                                table.name, Describe(found), Describe(expected));
