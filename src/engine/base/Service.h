@@ -19,17 +19,18 @@ public:
             throw std::logic_error(std::string("engine service used before it was created: ") +
                                    T::kServiceName);
         }
-        return *current_;
+        return static_cast<T&>(*current_);
     }
     static bool HasInstance() { return current_ != nullptr; }
 
 protected:
-    Service() : previous_(current_) { current_ = static_cast<T*>(this); }
+    // Stored as the base: the derived object is not built yet while this constructor runs.
+    Service() : previous_(current_) { current_ = this; }
     ~Service() { current_ = previous_; }
 
 private:
-    static inline T* current_ = nullptr;
-    T* previous_;
+    static inline Service* current_ = nullptr;
+    Service* previous_;
 };
 
 }  // namespace engine
