@@ -1,7 +1,6 @@
 // The game launcher: plays in a window, or headless with a fixed frame step for scripted and
 // automated runs.
 #include <CLI/CLI.hpp>
-#include <nlohmann/json.hpp>
 
 #include <csignal>
 #include <cstdlib>
@@ -27,7 +26,7 @@ engine::InputScript ReadInputScript(const std::string& path) {
     }
     std::ostringstream text;
     text << stream.rdbuf();
-    return engine::InputScriptFromJson(nlohmann::json::parse(text.str()));
+    return engine::ParseInputScript(text.str());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "engine/app/Window.h"
 #include "engine/base/Log.h"
+#include "engine/input/InputStage.h"
 
 namespace engine {
 
@@ -18,12 +19,9 @@ Application::Application(ApplicationDesc desc) : desc_(std::move(desc)), random_
     preferences_ = std::make_unique<PreferencesStore>(*database_);
     content_ = std::make_unique<ContentLibrary>(desc_.contentRoot, types_);
     scenes_ = std::make_unique<SceneManager>(*content_, time_);
-    inputStage_ = scenes_->Stage(FrameStage::Input).Subscribe([this] {
-        if (desc_.inputScript) {
-            desc_.inputScript->Feed(input_, time_.frameCount());
-        }
-        input_.BeginFrame();
-    });
+    inputStage_ = SubscribeInputStage(*scenes_, input_, time_,
+                                      desc_.inputScript ? std::move(*desc_.inputScript)
+                                                        : InputScript{});
 }
 
 Application::~Application() {
