@@ -1,7 +1,6 @@
 // The game launcher: plays in a window, or headless with a fixed frame step for scripted and
 // automated runs.
 #include <CLI/CLI.hpp>
-
 #include <csignal>
 #include <cstdlib>
 #include <exception>
@@ -17,7 +16,9 @@ namespace {
 // Set by SIGINT/SIGTERM; the loop ends cleanly after the current frame.
 volatile std::sig_atomic_t stopSignal = 0;
 
-void OnStopSignal(int) { stopSignal = 1; }
+void OnStopSignal(int) {
+    stopSignal = 1;
+}
 
 engine::InputScript ReadInputScript(const std::string& path) {
     std::ifstream stream(path);
@@ -72,8 +73,7 @@ int main(int argc, char** argv) {
                 running->RequestStop();
             }
             if (headless && frame % 600 == 0) {
-                engine::Log::Info("frame {}, {:.1f} s of game time", frame,
-                                  running->time().time());
+                engine::Log::Info("frame {}, {:.1f} s of game time", frame, running->time().time());
             }
         };
         engine::Application application(std::move(desc));

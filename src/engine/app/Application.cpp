@@ -19,9 +19,8 @@ Application::Application(ApplicationDesc desc) : desc_(std::move(desc)), random_
     preferences_ = std::make_unique<PreferencesStore>(*database_);
     content_ = std::make_unique<ContentLibrary>(desc_.contentRoot, types_);
     scenes_ = std::make_unique<SceneManager>(*content_, time_);
-    inputStage_ = SubscribeInputStage(*scenes_, input_, time_,
-                                      desc_.inputScript ? std::move(*desc_.inputScript)
-                                                        : InputScript{});
+    inputStage_ = SubscribeInputStage(
+        *scenes_, input_, time_, desc_.inputScript ? std::move(*desc_.inputScript) : InputScript{});
 }
 
 Application::~Application() {
@@ -63,8 +62,9 @@ bool Application::RunFrame() {
             return false;
         }
         const int target = time_.targetFrameRate() > 0 ? time_.targetFrameRate() : 60;
-        std::this_thread::sleep_until(lastFrame_ + std::chrono::duration_cast<Clock::duration>(
-                                                       std::chrono::duration<double>(1.0 / target)));
+        std::this_thread::sleep_until(lastFrame_ +
+                                      std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double>(1.0 / target)));
         const Clock::time_point now = Clock::now();
         const float seconds = std::chrono::duration<float>(now - lastFrame_).count();
         lastFrame_ = now;

@@ -32,8 +32,8 @@ enum class RunMode { Windowed, Headless };
 struct ApplicationDesc {
     RunMode mode = RunMode::Windowed;
     std::filesystem::path contentRoot;
-    std::filesystem::path savePath;  // empty: the user's data directory
-    std::string firstScene;          // empty: the first of the content's scene list
+    std::filesystem::path savePath;      // empty: the user's data directory
+    std::string firstScene;              // empty: the first of the content's scene list
     std::optional<std::int64_t> frames;  // stop after this many frames
     std::uint32_t seed = 1;
     float headlessFrameSeconds = 1.0f / 60.0f;

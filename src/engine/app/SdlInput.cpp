@@ -13,7 +13,9 @@ Vector2 FromTouch(float x, float y, int width, int height) {
 }
 
 // SDL numbers fingers with 64-bit ids; the engine keeps small ones.
-int FingerIndex(SDL_FingerID finger) { return static_cast<int>(finger & 0x7fff); }
+int FingerIndex(SDL_FingerID finger) {
+    return static_cast<int>(finger & 0x7fff);
+}
 
 }  // namespace
 
@@ -28,29 +30,52 @@ std::optional<KeyCode> TranslateKey(SDL_Keycode key) {
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
     }
     switch (key) {
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_RETURN: return KeyCode::Return;
-        case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_DELETE: return KeyCode::Delete;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_BACKQUOTE: return KeyCode::BackQuote;
-        case SDLK_MINUS: return KeyCode::Minus;
-        case SDLK_EQUALS: return KeyCode::Equals;
-        case SDLK_COMMA: return KeyCode::Comma;
-        case SDLK_PERIOD: return KeyCode::Period;
-        case SDLK_SLASH: return KeyCode::Slash;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_RCTRL: return KeyCode::RightControl;
-        case SDLK_LALT: return KeyCode::LeftAlt;
-        case SDLK_RALT: return KeyCode::RightAlt;
-        default: return std::nullopt;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_BACKQUOTE:
+            return KeyCode::BackQuote;
+        case SDLK_MINUS:
+            return KeyCode::Minus;
+        case SDLK_EQUALS:
+            return KeyCode::Equals;
+        case SDLK_COMMA:
+            return KeyCode::Comma;
+        case SDLK_PERIOD:
+            return KeyCode::Period;
+        case SDLK_SLASH:
+            return KeyCode::Slash;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -69,10 +94,9 @@ std::optional<RawInputEvent> TranslateEvent(const SDL_Event& event, int width, i
             if (button < 0) {
                 return std::nullopt;
             }
-            return MouseButtonEvent{button,
-                                    event.type == SDL_MOUSEBUTTONDOWN ? ButtonAction::Down
-                                                                      : ButtonAction::Up,
-                                    FromWindow(event.button.x, event.button.y, height)};
+            return MouseButtonEvent{
+                button, event.type == SDL_MOUSEBUTTONDOWN ? ButtonAction::Down : ButtonAction::Up,
+                FromWindow(event.button.x, event.button.y, height)};
         }
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) {
@@ -82,9 +106,9 @@ std::optional<RawInputEvent> TranslateEvent(const SDL_Event& event, int width, i
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
-            const TouchAction action = event.type == SDL_FINGERDOWN   ? TouchAction::Down
-                                       : event.type == SDL_FINGERUP   ? TouchAction::Up
-                                                                      : TouchAction::Move;
+            const TouchAction action = event.type == SDL_FINGERDOWN ? TouchAction::Down
+                                       : event.type == SDL_FINGERUP ? TouchAction::Up
+                                                                    : TouchAction::Move;
             return TouchEvent{FingerIndex(event.tfinger.fingerId), action,
                               FromTouch(event.tfinger.x, event.tfinger.y, width, height)};
         }
@@ -97,7 +121,8 @@ std::optional<RawInputEvent> TranslateEvent(const SDL_Event& event, int width, i
             if (!key) {
                 return std::nullopt;
             }
-            return KeyEvent{*key, event.type == SDL_KEYDOWN ? ButtonAction::Down : ButtonAction::Up};
+            return KeyEvent{*key,
+                            event.type == SDL_KEYDOWN ? ButtonAction::Down : ButtonAction::Up};
         }
         default:
             return std::nullopt;

@@ -28,8 +28,8 @@ Window::Window(const WindowDesc& desc) : platform_(std::make_unique<Platform>())
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     platform_->window = SDL_CreateWindow(
-        desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desc.width,
-        desc.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desc.width, desc.height,
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (platform_->window == nullptr) {
         const std::string error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -73,7 +73,8 @@ bool Window::PumpEvents(Input& input, Screen& screen) {
             open = false;
             continue;
         }
-        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) {
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 &&
+            event.key.repeat == 0) {
             ToggleFullscreen();
         }
         if (const auto raw = TranslateEvent(event, width, height)) {
@@ -92,7 +93,9 @@ void Window::Clear() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void Window::Present() { SDL_GL_SwapWindow(platform_->window); }
+void Window::Present() {
+    SDL_GL_SwapWindow(platform_->window);
+}
 
 void Window::ToggleFullscreen() {
     platform_->fullscreen = !platform_->fullscreen;

@@ -58,14 +58,18 @@ void Log::RemoveSink(SinkId id) {
     std::erase_if(sinks, [id](const SinkEntry& entry) { return entry.id == id; });
 }
 
-void Log::SetStderrEnabled(bool enabled) { State().stderrEnabled = enabled; }
+void Log::SetStderrEnabled(bool enabled) {
+    State().stderrEnabled = enabled;
+}
 
 LogCapture::LogCapture()
     : sink_(Log::AddSink([this](LogLevel level, std::string_view text) {
           lines_.push_back({level, std::string(text)});
       })) {}
 
-LogCapture::~LogCapture() { Log::RemoveSink(sink_); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(sink_);
+}
 
 bool LogCapture::Contains(std::string_view fragment) const {
     return std::any_of(lines_.begin(), lines_.end(), [&](const Line& line) {
@@ -80,8 +84,9 @@ bool LogCapture::ContainsError(std::string_view fragment) const {
 }
 
 std::size_t LogCapture::ErrorCount() const {
-    return static_cast<std::size_t>(std::count_if(
-        lines_.begin(), lines_.end(), [](const Line& line) { return line.level == LogLevel::Error; }));
+    return static_cast<std::size_t>(
+        std::count_if(lines_.begin(), lines_.end(),
+                      [](const Line& line) { return line.level == LogLevel::Error; }));
 }
 
 std::string LogCapture::Joined() const {

@@ -51,7 +51,8 @@ ContentLibrary::~ContentLibrary() = default;
 
 std::string ContentLibrary::Label(const std::filesystem::path& file) const {
     std::error_code error;
-    const std::filesystem::path relative = std::filesystem::relative(file, root_.parent_path(), error);
+    const std::filesystem::path relative =
+        std::filesystem::relative(file, root_.parent_path(), error);
     return error || relative.empty() ? file.string() : relative.string();
 }
 
@@ -101,7 +102,8 @@ void ContentLibrary::ReadLayers() {
         throw ContentError(Label(file), "/layers", "expected an object of layer names to numbers");
     }
     for (const auto& [name, index] : layers->items()) {
-        if (!index.is_number_integer() || index.get<int>() < 0 || index.get<int>() >= kLayerCount) {
+        if (!index.is_number_integer() || index.get<std::int64_t>() < 0 ||
+            index.get<std::int64_t>() >= kLayerCount) {
             throw ContentError(Label(file), "/layers/" + name,
                                fmt::format("expected a layer number 0..{}, got {}", kLayerCount - 1,
                                            DescribeJson(index)));
@@ -141,8 +143,8 @@ std::unique_ptr<Scene> ContentLibrary::BuildScene(std::string_view name, int bui
 }
 
 std::unique_ptr<Scene> ContentLibrary::BuildSceneFromText(std::string_view text,
-                                                          const std::string& file,
-                                                          std::string name, int buildIndex) {
+                                                          const std::string& file, std::string name,
+                                                          int buildIndex) {
     const nlohmann::json document = ParseJsonContent(text, file);
     auto scene = std::make_unique<Scene>(std::move(name), buildIndex);
     ContentReader reader(file, *this, types_);
@@ -199,18 +201,19 @@ Asset& ContentLibrary::LoadAsset(std::string_view name) {
     const std::string label = Label(file);
     const nlohmann::json document = ParseJsonContent(ReadText(file), label);
     if (!document.is_object()) {
-        throw ContentError(label, "/", "expected an asset {\"type\": ..., \"fields\": {...}}, got " +
-                                           DescribeJson(document));
+        throw ContentError(
+            label, "/",
+            "expected an asset {\"type\": ..., \"fields\": {...}}, got " + DescribeJson(document));
     }
     const auto typeName = document.find("type");
     const TypeInfo* type = typeName != document.end() && typeName->is_string()
                                ? types_.Find(typeName->get<std::string>())
                                : nullptr;
     if (type == nullptr || type->isComponent() || !type->CanCreate()) {
-        throw ContentError(label, "/type",
-                           "expected the name of a registered asset type, got " +
-                               (typeName == document.end() ? std::string("nothing")
-                                                           : DescribeJson(*typeName)));
+        throw ContentError(
+            label, "/type",
+            "expected the name of a registered asset type, got " +
+                (typeName == document.end() ? std::string("nothing") : DescribeJson(*typeName)));
     }
     for (const auto& [key, unused] : document.items()) {
         if (key != "type" && key != "fields") {

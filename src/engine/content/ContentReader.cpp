@@ -40,7 +40,9 @@ std::string JoinPointer(const std::vector<std::string>& path) {
 ContentReader::ContentReader(std::string file, ContentLibrary& library, const TypeRegistry& types)
     : file_(std::move(file)), library_(library), types_(types) {}
 
-std::string ContentReader::PathString() const { return JoinPointer(path_); }
+std::string ContentReader::PathString() const {
+    return JoinPointer(path_);
+}
 
 void ContentReader::Fail(std::string_view expected, const nlohmann::json& got) {
     throw ContentError(file_, PathString(),
@@ -56,7 +58,8 @@ void ContentReader::CheckKeys(const nlohmann::json& value,
     for (const auto& [key, unused] : value.items()) {
         if (std::find(allowed.begin(), allowed.end(), key) == allowed.end()) {
             DecodePath path(*this, key);
-            FailMessage(fmt::format("unknown key '{}' (allowed: {})", key, fmt::join(allowed, ", ")));
+            FailMessage(
+                fmt::format("unknown key '{}' (allowed: {})", key, fmt::join(allowed, ", ")));
         }
     }
 }
@@ -85,7 +88,8 @@ void ContentReader::ReadScene(const nlohmann::json& document, Scene& scene) {
     }
 }
 
-GameObject& ContentReader::ReadObject(const nlohmann::json& value, Scene& scene, Transform* parent) {
+GameObject& ContentReader::ReadObject(const nlohmann::json& value, Scene& scene,
+                                      Transform* parent) {
     if (!value.is_object()) {
         Fail("an object", value);
     }
@@ -161,7 +165,8 @@ void ContentReader::ReadObjectBody(const nlohmann::json& value, GameObject& obje
         int index = -1;
         if (layer->is_string()) {
             index = library_.LayerFromName(layer->get<std::string>());
-        } else if (layer->is_number_integer()) {
+        } else if (layer->is_number_integer() && layer->get<std::int64_t>() >= 0 &&
+                   layer->get<std::int64_t>() < kLayerCount) {
             index = layer->get<int>();
         }
         if (index < 0 || index >= kLayerCount) {
@@ -204,8 +209,8 @@ void ContentReader::ReadComponents(const nlohmann::json& list, GameObject& objec
         }
         CheckKeys(entry, {"type", "id", "enabled", "fields"});
         const nlohmann::json& typeName = Member(entry, "type");
-        const TypeInfo* type = typeName.is_string() ? types_.Find(typeName.get<std::string>())
-                                                    : nullptr;
+        const TypeInfo* type =
+            typeName.is_string() ? types_.Find(typeName.get<std::string>()) : nullptr;
         if (type == nullptr || !type->isComponent() || !type->CanCreate()) {
             DecodePath path(*this, "type");
             Fail("the name of a registered component type", typeName);
@@ -229,6 +234,8 @@ void ContentReader::ReadOverrides(const nlohmann::json& list, GameObject& object
     if (!list.is_array()) {
         Fail("an array of overrides {\"component\": type, \"fields\": {...}}", list);
     }
+    // A field read twice would drop the element slots its first reading left for the second pass.
+    std::vector<const Component*> overridden;
     for (std::size_t i = 0; i < list.size(); ++i) {
         DecodePath item(*this, i);
         const nlohmann::json& entry = list[i];
@@ -237,8 +244,8 @@ void ContentReader::ReadOverrides(const nlohmann::json& list, GameObject& object
         }
         CheckKeys(entry, {"component", "fields"});
         const nlohmann::json& typeName = Member(entry, "component");
-        const TypeInfo* type = typeName.is_string() ? types_.Find(typeName.get<std::string>())
-                                                    : nullptr;
+        const TypeInfo* type =
+            typeName.is_string() ? types_.Find(typeName.get<std::string>()) : nullptr;
         Component* target = nullptr;
         if (type != nullptr) {
             for (const auto& component : object.components()) {
@@ -253,6 +260,12 @@ void ContentReader::ReadOverrides(const nlohmann::json& list, GameObject& object
             Fail(fmt::format("the type of a component on the template's root '{}'", object.name()),
                  typeName);
         }
+        if (std::find(overridden.begin(), overridden.end(), target) != overridden.end()) {
+            DecodePath path(*this, "component");
+            FailMessage(fmt::format("the {} of '{}' is overridden twice; merge the two overrides",
+                                    target->type().name(), object.name()));
+        }
+        overridden.push_back(target);
         DecodePath path(*this, "fields");
         ReadFields(*type, type->Cast(*target), Member(entry, "fields"));
     }
@@ -292,7 +305,10 @@ Object* ContentReader::Resolve(const nlohmann::json& reference) {
     if (!reference.is_object() || reference.size() != 1) {
         Fail(kExpected, reference);
     }
-    const auto& [kind, value] = *reference.items().begin();
+    // The object's iterator, not items(): a binding to *items().begin() outlives its proxy.
+    const auto only = reference.begin();
+    const std::string& kind = only.key();
+    const nlohmann::json& value = only.value();
     if (kind == "ref") {
         if (!value.is_number_integer()) {
             Fail("a whole-number id after \"ref\"", value);
@@ -337,13 +353,14 @@ void ContentReader::ResolveAll() {
 
 void ContentReader::ResolveCallback(const PendingCallback& pending) {
     const nlohmann::json& entry = pending.entry;
-    CheckKeys(entry, {"target", "component", "operation", "int", "float", "bool", "string",
-                      "object"});
+    CheckKeys(entry,
+              {"target", "component", "operation", "int", "float", "bool", "string", "object"});
     const nlohmann::json& targetId = Member(entry, "target");
     const nlohmann::json& typeName = Member(entry, "component");
     const nlohmann::json& operationName = Member(entry, "operation");
 
-    const TypeInfo* type = typeName.is_string() ? types_.Find(typeName.get<std::string>()) : nullptr;
+    const TypeInfo* type =
+        typeName.is_string() ? types_.Find(typeName.get<std::string>()) : nullptr;
     if (type == nullptr || !type->isComponent()) {
         DecodePath path(*this, "component");
         Fail("the name of a registered component type", typeName);
@@ -363,7 +380,8 @@ void ContentReader::ResolveCallback(const PendingCallback& pending) {
         }
         if (component == nullptr) {
             DecodePath path(*this, "target");
-            FailMessage(fmt::format("object '{}' has no {} component", object->name(), type->name()));
+            FailMessage(
+                fmt::format("object '{}' has no {} component", object->name(), type->name()));
         }
     } else if (auto* candidate = dynamic_cast<Component*>(target);
                candidate != nullptr && type->IsInstance(*candidate)) {
@@ -383,10 +401,11 @@ void ContentReader::ResolveCallback(const PendingCallback& pending) {
 
     CallbackArgument argument;
     const std::string_view argumentKey = ToString(operation->argument);
-    const auto given = std::find_if(entry.items().begin(), entry.items().end(), [](const auto& item) {
-        return item.key() == "int" || item.key() == "float" || item.key() == "bool" ||
-               item.key() == "string" || item.key() == "object";
-    });
+    const auto given =
+        std::find_if(entry.items().begin(), entry.items().end(), [](const auto& item) {
+            return item.key() == "int" || item.key() == "float" || item.key() == "bool" ||
+                   item.key() == "string" || item.key() == "object";
+        });
     if (operation->argument == CallbackArgumentKind::None) {
         if (given != entry.items().end()) {
             DecodePath path(*this, given.key());

@@ -5,10 +5,26 @@
 #include "engine/content/ContentError.h"
 
 namespace engine {
+namespace {
+
+// Printing and copying a JSON value recurse once per level, so hostile input nested this deep
+// would overflow the stack. Content needs about two levels per level of object hierarchy.
+constexpr int kMaxNesting = 1000;
+
+}  // namespace
 
 nlohmann::json ParseJsonContent(std::string_view text, const std::string& file) {
+    const auto limitNesting = [&file](int depth, nlohmann::json::parse_event_t event,
+                                      const nlohmann::json&) {
+        if (depth >= kMaxNesting && (event == nlohmann::json::parse_event_t::object_start ||
+                                     event == nlohmann::json::parse_event_t::array_start)) {
+            throw ContentError(file, "",
+                               fmt::format("values nested deeper than {} levels", kMaxNesting));
+        }
+        return true;
+    };
     try {
-        return nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
+        return nlohmann::json::parse(text.begin(), text.end(), limitNesting, true, true);
     } catch (const nlohmann::json::parse_error& error) {
         // Byte offsets mean little to a designer: count lines and columns up to the error.
         const std::size_t offset = std::min<std::size_t>(error.byte, text.size());

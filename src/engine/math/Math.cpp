@@ -1,9 +1,8 @@
 #include "engine/math/Math.h"
 
-#include <glm/gtx/quaternion.hpp>
-
 #include <algorithm>
 #include <cmath>
+#include <glm/gtx/quaternion.hpp>
 
 namespace engine {
 namespace {

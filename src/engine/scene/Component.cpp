@@ -7,9 +7,13 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
-const std::string& Component::name() const { return gameObject_->name(); }
+const std::string& Component::name() const {
+    return gameObject_->name();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) {
@@ -36,9 +40,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return gameObject_->scene().routines().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { gameObject_->scene().routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    gameObject_->scene().routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { gameObject_->scene().routines().StopAll(*this); }
+void Component::StopAllRoutines() {
+    gameObject_->scene().routines().StopAll(*this);
+}
 
 bool Component::IsRoutineRunning(RoutineHandle handle) const {
     return gameObject_->scene().routines().IsRunning(handle);

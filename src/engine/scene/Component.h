@@ -78,12 +78,13 @@ private:
     };
     bool Has(StateBits bit) const { return (state_ & bit) != 0; }
     void Set(StateBits bit, bool on) {
-        state_ = on ? static_cast<std::uint8_t>(state_ | bit)
-                    : static_cast<std::uint8_t>(state_ & ~bit);
+        state_ =
+            on ? static_cast<std::uint8_t>(state_ | bit) : static_cast<std::uint8_t>(state_ & ~bit);
     }
     // Started, enabled and not being destroyed: the one test the per-frame loops make.
-    bool Runs() const { return (state_ & (kStarted | kEnableCalled | kDestroying)) ==
-                               (kStarted | kEnableCalled); }
+    bool Runs() const {
+        return (state_ & (kStarted | kEnableCalled | kDestroying)) == (kStarted | kEnableCalled);
+    }
 
     GameObject* gameObject_ = nullptr;
     const TypeInfo* type_ = nullptr;

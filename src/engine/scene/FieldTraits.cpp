@@ -16,11 +16,8 @@ void DecodeFloats(const nlohmann::json& value, float* out, std::size_t count,
         context.Fail(fmt::format("an array of {} numbers", count), value);
     }
     for (std::size_t i = 0; i < count; ++i) {
-        if (!value[i].is_number()) {
-            DecodePath path(context, i);
-            context.Fail("a number", value[i]);
-        }
-        out[i] = value[i].get<float>();
+        DecodePath path(context, i);
+        FieldTraits<float>::Decode(value[i], out[i], context);
     }
 }
 

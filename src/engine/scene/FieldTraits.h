@@ -2,11 +2,10 @@
 // Specialise FieldTraits<T> to teach the engine a new field type.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -134,9 +133,7 @@ struct FieldTraits {
 
 template <class T>
 struct PlainCopy {
-    static void Copy(const T& source, T& destination, const CloneContext&) {
-        destination = source;
-    }
+    static void Copy(const T& source, T& destination, const CloneContext&) { destination = source; }
 };
 
 template <>
@@ -180,7 +177,12 @@ struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCopy
         if (!value.is_number()) {
             context.Fail("a number", value);
         }
-        out = value.get<T>();
+        // Narrowing a double that T cannot hold is undefined; infinities are no designer's value.
+        const double number = value.get<double>();
+        if (!(std::fabs(number) <= static_cast<double>(std::numeric_limits<T>::max()))) {
+            context.Fail("a number in range", value);
+        }
+        out = static_cast<T>(number);
     }
 };
 
@@ -297,7 +299,9 @@ void CopyRecordFields(const TypeInfo& type, const void* source, void* destinatio
                       const CloneContext& context);
 
 template <class T>
-concept ReflectedRecord = !std::is_base_of_v<Object, T> && requires { &T::Reflect; };
+concept ReflectedRecord = !std::is_base_of_v<Object, T> && requires {
+    &T::Reflect;
+};
 
 template <ReflectedRecord T>
 struct FieldTraits<T> {

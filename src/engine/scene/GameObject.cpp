@@ -40,7 +40,9 @@ Component& GameObject::Attach(std::unique_ptr<Component> component, const TypeIn
     return attached;
 }
 
-void GameObject::OnParentChanged() { scene_->RefreshActiveState(*this); }
+void GameObject::OnParentChanged() {
+    scene_->RefreshActiveState(*this);
+}
 
 bool GameObject::ParentActive() const {
     const Transform* parent = transform_.parent();

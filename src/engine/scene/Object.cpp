@@ -47,7 +47,9 @@ HandleTable& Table() {
 
 Object::Object() : handle_(Table().Acquire(this)) {}
 
-Object::~Object() { Table().Release(handle_); }
+Object::~Object() {
+    Table().Release(handle_);
+}
 
 Object* Object::Resolve(ObjectHandle handle) {
     const HandleTable& table = Table();

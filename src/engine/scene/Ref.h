@@ -17,14 +17,14 @@ public:
     Ref(std::nullptr_t) {}
     // From a live object; T may be an interface that the object implements.
     template <class U>
-        requires std::convertible_to<U*, T*> && std::derived_from<U, Object>
-    Ref(U* object) : handle_(object ? object->Handle() : ObjectHandle{}), pointer_(object) {}
+    requires std::convertible_to<U*, T*> && std::derived_from<U, Object> Ref(U* object)
+        : handle_(object ? object->Handle() : ObjectHandle{}), pointer_(object) {}
     template <class U>
-        requires std::convertible_to<U*, T*> && std::derived_from<U, Object>
-    Ref(U& object) : Ref(&object) {}
+    requires std::convertible_to<U*, T*> && std::derived_from<U, Object> Ref(U& object)
+        : Ref(&object) {}
     template <class U>
-        requires std::convertible_to<U*, T*>
-    Ref(const Ref<U>& other) : handle_(other.Handle()), pointer_(other.Get()) {}
+    requires std::convertible_to<U*, T*> Ref(const Ref<U>& other)
+        : handle_(other.Handle()), pointer_(other.Get()) {}
 
     // Builds a handle from an object and a pointer to one of its parts or interfaces.
     static Ref FromParts(const Object* owner, T* pointer) {
@@ -49,9 +49,7 @@ public:
     ObjectHandle Handle() const { return handle_; }
     void Reset() { *this = Ref(); }
 
-    friend bool operator==(const Ref& a, const Ref& b) {
-        return a.Get() == b.Get();
-    }
+    friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Ref& a, std::nullptr_t) { return !a.IsValid(); }
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
 

@@ -16,11 +16,10 @@
 // Descriptions are built once per type and live for the whole process.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
-#include <optional>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -34,10 +33,10 @@
 #include "engine/scene/FieldTraits.h"
 #include "engine/scene/GameObject.h"
 
-#define DELVE_TYPE(ClassName)                           \
-public:                                                 \
+#define DELVE_TYPE(ClassName)                            \
+public:                                                  \
     static constexpr const char* kTypeName = #ClassName; \
-                                                        \
+                                                         \
 private:
 
 namespace engine {
@@ -102,7 +101,7 @@ std::string TypeNameOf() {
     if constexpr (requires { T::kTypeName; }) {
         return T::kTypeName;
     } else {
-        return typeid(T).name();
+        return ReferenceTypeName(typeid(T));  // readable in designers' error messages
     }
 }
 
@@ -236,7 +235,7 @@ template <class T>
 TypeInfo* BuildTypeInfo() {
     auto* info = new TypeInfo();  // one per type for the life of the process
     TypeBuilder<T> builder(*info);
-    if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) {
+    if constexpr (requires(TypeBuilder<T> & b) { T::Reflect(b); }) {
         T::Reflect(builder);
     }
     return info;

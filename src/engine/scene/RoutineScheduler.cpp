@@ -131,8 +131,8 @@ void RoutineScheduler::Step(Entry& entry) {
             entry.current.resume();
         }
     } catch (const std::exception& error) {
-        Log::Error("routine of '{}' stopped: its wait failed: {}",
-                   entry.owner->gameObject().name(), error.what());
+        Log::Error("routine of '{}' stopped: its wait failed: {}", entry.owner->gameObject().name(),
+                   error.what());
         entry.stopped = true;
     }
     entry.running = false;

@@ -52,7 +52,8 @@ GameObject& Scene::NewObject(std::string name, Transform* parent, bool active) {
 
 void Scene::Destroy(Object& target, float delaySeconds) {
     if (delaySeconds > 0.0f) {
-        delayedDestroys_.push_back({Ref<Object>(&target), Time::Instance().frameTime() + delaySeconds});
+        delayedDestroys_.push_back(
+            {Ref<Object>(&target), Time::Instance().frameTime() + delaySeconds});
         return;
     }
     if (auto* object = dynamic_cast<GameObject*>(&target)) {
@@ -90,7 +91,9 @@ GameObject* Scene::Find(std::string_view name) const {
     return nullptr;
 }
 
-void Scene::RemoveRoot(GameObject& object) { std::erase(roots_, &object); }
+void Scene::RemoveRoot(GameObject& object) {
+    std::erase(roots_, &object);
+}
 
 int Scene::RootIndex(const GameObject& object) const {
     const auto it = std::find(roots_.begin(), roots_.end(), &object);

@@ -19,8 +19,8 @@ void Destroy(Object& target, float delaySeconds = 0.0f);
 
 // Copies the component's whole game object and returns the copy's matching component.
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T& Instantiate(const T& original, Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T& Instantiate(const T& original,
+                                                        Transform* parent = nullptr) {
     const auto& components = original.gameObject().components();
     std::size_t index = 0;
     while (components[index].get() != &original) {

@@ -35,8 +35,8 @@ GameObject& Scene::CloneDormant(const GameObject& original, Transform* parent) {
                               Transform* copyParent) -> GameObject& {
         // The root stays inactive until every field is in place, which keeps the whole copy
         // dormant while it is built.
-        GameObject& copy = NewObject(source.name(), copyParent,
-                                     copyParent != nullptr && source.activeSelf_);
+        GameObject& copy =
+            NewObject(source.name(), copyParent, copyParent != nullptr && source.activeSelf_);
         copy.layer_ = source.layer_;
         const Transform& from = source.transform();
         copy.transform().SetLocalPosition(from.localPosition());

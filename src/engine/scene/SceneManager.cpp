@@ -1,8 +1,8 @@
 #include "engine/scene/SceneManager.h"
 
-#include <exception>
-
 #include <fmt/ranges.h>
+
+#include <exception>
 
 #include "engine/base/Log.h"
 #include "engine/time/Time.h"

@@ -24,7 +24,9 @@ void Transform::SetLocalScale(Vector3 scale) {
     MarkDirty();
 }
 
-Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
+Vector3 Transform::position() const {
+    return Vector3(localToWorldMatrix()[3]);
+}
 
 Quaternion Transform::rotation() const {
     UpdateWorld();
@@ -77,7 +79,9 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
     return world_;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vector3 Transform::TransformPoint(Vector3 localPoint) const {
     return Vector3(localToWorldMatrix() * Vector4(localPoint, 1.0f));
@@ -149,8 +153,8 @@ void Transform::SetSiblingIndex(int index) {
     }
     auto& siblings = parent_->children_;
     std::erase(siblings, this);
-    const auto clamped = static_cast<std::size_t>(
-        std::clamp(index, 0, static_cast<int>(siblings.size())));
+    const auto clamped =
+        static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(siblings.size())));
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(clamped), this);
 }
 

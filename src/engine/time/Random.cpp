@@ -18,7 +18,9 @@ float Random::value() {
     return static_cast<float>(static_cast<double>(NextRaw()) / 4294967295.0);
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * value();
+}
 
 Vector3 Random::insideUnitSphere() {
     // Rejection sampling keeps the distribution uniform over the ball.

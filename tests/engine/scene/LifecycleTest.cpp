@@ -4,9 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "Probe.h"
 #include "engine/scene/SceneApi.h"
 #include "support/TestEngine.h"
-#include "Probe.h"
 
 namespace engine::testing {
 namespace {
@@ -66,7 +66,9 @@ struct ActivationCase {
     std::vector<std::string> nextFrame;
 };
 
-void PrintTo(const ActivationCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ActivationCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ActivationTest : public LifecycleTest,
                        public ::testing::WithParamInterface<ActivationCase> {};
@@ -109,12 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
                        {"P.FixedUpdate", "P.Update", "P.OnDisable", "C.OnDisable", "P.OnEnable",
                         "C.OnEnable", "P.LateUpdate"},
                        {"P.FixedUpdate", "P.Update", "P.LateUpdate"}},
-        ActivationCase{"EnablingADisabledComponentStartsItBeforeItsFirstUpdate",
-                       [](LifecycleTest& test, GameObject&) {
-                           test.ProbeOn("Other").SetEnabled(true);
-                       },
-                       {"P.FixedUpdate", "P.Update", "O.OnEnable", "P.LateUpdate"},
-                       {"O.Start", "P.FixedUpdate", "P.Update", "P.LateUpdate"}},
+        ActivationCase{
+            "EnablingADisabledComponentStartsItBeforeItsFirstUpdate",
+            [](LifecycleTest& test, GameObject&) { test.ProbeOn("Other").SetEnabled(true); },
+            {"P.FixedUpdate", "P.Update", "O.OnEnable", "P.LateUpdate"},
+            {"O.Start", "P.FixedUpdate", "P.Update", "P.LateUpdate"}},
         ActivationCase{"DestroyingDuringUpdateSkipsTheRestOfTheFrameThenDisablesAndDestroys",
                        [](LifecycleTest&, GameObject& p) { Destroy(p); },
                        // The sleeper never woke, so it gets no OnDestroy either.
@@ -123,8 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {}},
         ActivationCase{"DestroyingAComponentLeavesItsObject",
                        [](LifecycleTest& test, GameObject&) { Destroy(test.ProbeOn("Child")); },
-                       {"P.FixedUpdate", "P.Update", "P.LateUpdate", "C.OnDisable",
-                        "C.OnDestroy"},
+                       {"P.FixedUpdate", "P.Update", "P.LateUpdate", "C.OnDisable", "C.OnDestroy"},
                        {"P.FixedUpdate", "P.Update", "P.LateUpdate"}},
         ActivationCase{"ReparentingUnderAnInactiveObjectDisables",
                        [](LifecycleTest& test, GameObject&) {
@@ -148,8 +148,8 @@ TEST_F(LifecycleTest, ObjectsCreatedDuringUpdateWakeAtOnceAndStartBeforeTheirFir
         Probe::Journal().push_back("instantiated");
     };
     engine_.Step();
-    EXPECT_THAT(Take(), ElementsAre("T.Awake", "T.OnEnable", "TC.Awake", "TC.OnEnable",
-                                    "instantiated"));
+    EXPECT_THAT(Take(),
+                ElementsAre("T.Awake", "T.OnEnable", "TC.Awake", "TC.OnEnable", "instantiated"));
     engine_.Step();
     EXPECT_THAT(Take(), ElementsAre("T.Start", "TC.Start", "T.FixedUpdate", "TC.FixedUpdate",
                                     "T.Update", "TC.Update", "T.LateUpdate", "TC.LateUpdate"));

@@ -63,9 +63,9 @@ public:
 
 class RoutineTest : public ::testing::Test {
 protected:
-    RoutineTest() : engine_(TestEngine::DefaultContentRoot(), [](TypeRegistry& types) {
-        types.Register<Runner>();
-    }) {
+    RoutineTest()
+        : engine_(TestEngine::DefaultContentRoot(),
+                  [](TypeRegistry& types) { types.Register<Runner>(); }) {
         engine_.LoadText(
             R"({"objects": [{"name": "Holder", "components": [{"type": "Runner"}]}]})");
         runner_ = engine_.scene().FindObjectOfType<Runner>();
@@ -95,7 +95,9 @@ struct WaitCase {
     int expectedFrames;  // of 0.02 s each; -1: never
 };
 
-void PrintTo(const WaitCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const WaitCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RoutineWaitTest : public RoutineTest, public ::testing::WithParamInterface<WaitCase> {};
 
@@ -113,10 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WaitCase{"OneSecondOfGameTime", 1.0f, [](Runner& r) { return r.Seconds(1.0f); }, 50},
         WaitCase{"GameTimeAtHalfSpeed", 0.5f, [](Runner& r) { return r.Seconds(1.0f); }, 100},
-        WaitCase{"GameTimeStandsStillAtZero", 0.0f, [](Runner& r) { return r.Seconds(0.1f); },
-                 -1},
-        WaitCase{"RealtimeIgnoresHalfSpeed", 0.5f, [](Runner& r) { return r.Realtime(1.0f); },
-                 50},
+        WaitCase{"GameTimeStandsStillAtZero", 0.0f, [](Runner& r) { return r.Seconds(0.1f); }, -1},
+        WaitCase{"RealtimeIgnoresHalfSpeed", 0.5f, [](Runner& r) { return r.Realtime(1.0f); }, 50},
         WaitCase{"RealtimeRunsAtZero", 0.0f, [](Runner& r) { return r.Realtime(0.1f); }, 5},
         WaitCase{"NextFrame", 1.0f, [](Runner& r) { return r.Frame(); }, 1},
         WaitCase{"ZeroSecondsStillWaitsAFrame", 1.0f, [](Runner& r) { return r.Seconds(0.0f); },
