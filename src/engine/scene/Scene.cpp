@@ -195,35 +195,22 @@ void Scene::RunPendingStarts() {
     pendingStarts_.clear();
 }
 
-void Scene::RunFixedUpdate() {
+void Scene::CallEachRunning(const char* what, void (Component::*call)()) {
+    // Components added during the pass wait for the next frame: only the ones present now run.
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = behaviours_[i];
         if (component != nullptr && component->Runs()) {
-            Call(*component, "FixedUpdate", [component] { component->FixedUpdate(); });
+            Call(*component, what, [component, call] { (component->*call)(); });
         }
     }
 }
 
-void Scene::RunUpdate() {
-    const std::size_t count = behaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = behaviours_[i];
-        if (component != nullptr && component->Runs()) {
-            Call(*component, "Update", [component] { component->Update(); });
-        }
-    }
-}
+void Scene::RunFixedUpdate() { CallEachRunning("FixedUpdate", &Component::FixedUpdate); }
 
-void Scene::RunLateUpdate() {
-    const std::size_t count = behaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* component = behaviours_[i];
-        if (component != nullptr && component->Runs()) {
-            Call(*component, "LateUpdate", [component] { component->LateUpdate(); });
-        }
-    }
-}
+void Scene::RunUpdate() { CallEachRunning("Update", &Component::Update); }
+
+void Scene::RunLateUpdate() { CallEachRunning("LateUpdate", &Component::LateUpdate); }
 
 void Scene::NotifyApplicationQuit() {
     const std::size_t count = behaviours_.size();

@@ -97,6 +97,7 @@ private:
 
     template <class F>
     void Call(Component& component, const char* what, F&& call);
+    void CallEachRunning(const char* what, void (Component::*call)());
 
     std::string name_;
     int buildIndex_;
