@@ -28,7 +28,9 @@ test: build-asan build-fuzz
 	@ctest --preset fuzz -j $(JOBS)
 
 bench: build-release
-	@for b in build/release/bench/bench_*; do "$$b"; done
+	@for b in $$(find build/release/bench -type f -name 'bench_*' -perm -u+x | sort); do \
+		echo "== $$b"; "$$b" || exit 1; \
+	done
 
 clean:
 	@rm -rf build

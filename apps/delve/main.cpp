@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "GameSetup.h"
 #include "engine/app/Application.h"
 #include "engine/base/Log.h"
 #include "engine/input/InputScriptJson.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
         desc.savePath = save;
         desc.firstScene = scene;
         desc.seed = seed;
+        desc.registerTypes = RegisterGameTypes;
         if (frames > 0) {
             desc.frames = frames;
         }
@@ -77,6 +79,7 @@ int main(int argc, char** argv) {
             }
         };
         engine::Application application(std::move(desc));
+        InstallLaunchSteps(application.scenes());
         running = &application;
         const int code = application.Run();
         engine::Log::Info("stopped after {} frames ({:.2f} s of game time)",

@@ -1,0 +1,55 @@
+// The demo scene played headless by the launcher's own setup, twice on one save file: the tap
+// wins the level and the progress survives the restart.
+#include <gtest/gtest.h>
+
+#include "GameSetup.h"
+#include "engine/app/Application.h"
+#include "support/SaveStores.h"
+#include "support/TempDirectory.h"
+
+namespace {
+
+int PlayDemoOnce(const std::filesystem::path& save) {
+    engine::ApplicationDesc desc;
+    desc.mode = engine::RunMode::Headless;
+    desc.contentRoot = DELVE_CONTENT_DIR;
+    desc.savePath = save;
+    desc.firstScene = "Demo";
+    desc.frames = 60;
+    desc.registerTypes = RegisterGameTypes;
+    engine::InputScript script;
+    script.TouchTap(30, 0, {270.0f, 480.0f});
+    desc.inputScript = std::move(script);
+    engine::Application application(std::move(desc));
+    InstallLaunchSteps(application.scenes());
+    return application.Run();
+}
+
+TEST(DemoSceneTest, ATapWinsAndTheWinIsCountedAcrossRestarts) {
+    engine::testing::TempDirectory folder;
+    const auto save = folder.path() / "save.db";
+    for (int launch = 1; launch <= 2; ++launch) {
+        ASSERT_EQ(PlayDemoOnce(save), 0);
+        engine::testing::SaveStores stores(save);
+        EXPECT_EQ(stores.keyValues().Load("PassedLevels", -1), launch);
+        EXPECT_EQ(stores.keyValues().Load("CompletedLevelsPerSession", -1), 1)
+            << "each launch starts its session count afresh";
+    }
+}
+
+TEST(DemoSceneTest, WithoutATapNothingIsWon) {
+    engine::testing::TempDirectory folder;
+    engine::ApplicationDesc desc;
+    desc.mode = engine::RunMode::Headless;
+    desc.contentRoot = DELVE_CONTENT_DIR;
+    desc.savePath = folder.path() / "save.db";
+    desc.firstScene = "Demo";
+    desc.frames = 60;
+    desc.registerTypes = RegisterGameTypes;
+    engine::Application application(std::move(desc));
+    ASSERT_EQ(application.Run(), 0);
+    engine::testing::SaveStores stores(folder.path() / "save.db");
+    EXPECT_EQ(stores.keyValues().Load("PassedLevels", 0), 0);
+}
+
+}  // namespace
