@@ -165,6 +165,9 @@ GameObject& ContentLibrary::LoadTemplate(std::string_view name, std::string_view
     if (templatesBeingRead_.contains(name)) {
         throw ContentError(Label(file), "", "the template contains itself" + where);
     }
+    if (std::error_code error; !std::filesystem::exists(file, error)) {
+        throw ContentError(Label(file), "", "no such template" + where);
+    }
     const nlohmann::json document = ParseJsonContent(ReadText(file), Label(file));
 
     auto store = std::make_unique<Scene>("template " + std::string(name), -1);
@@ -256,13 +259,15 @@ std::optional<std::vector<std::uint8_t>> ContentLibrary::LoadBytes(std::string_v
     if (!stream) {
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(stream)),
-                                    std::istreambuf_iterator<char>());
-    if (stream.bad()) {
-        Log::Error("{}: read failed", Label(file));
+    // Read errors (a folder of that name, a failing disk) are thrown by the stream buffer, not
+    // flagged on the stream.
+    try {
+        return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(stream)),
+                                         std::istreambuf_iterator<char>());
+    } catch (const std::ios_base::failure& failure) {
+        Log::Error("{}: read failed: {}", Label(file), failure.what());
         return std::nullopt;
     }
-    return bytes;
 }
 
 }  // namespace engine

@@ -338,7 +338,7 @@ void ContentReader::ResolveAll() {
         path_ = pending.path;
         Object* object = Resolve(pending.reference);
         if (!pending.assign(object)) {
-            FailMessage(fmt::format("{} cannot stand for a {}", DescribeJson(pending.reference),
+            FailMessage(fmt::format("{} cannot stand for {}", DescribeJson(pending.reference),
                                     pending.expectedType));
         }
     }
@@ -401,11 +401,18 @@ void ContentReader::ResolveCallback(const PendingCallback& pending) {
 
     CallbackArgument argument;
     const std::string_view argumentKey = ToString(operation->argument);
-    const auto given =
-        std::find_if(entry.items().begin(), entry.items().end(), [](const auto& item) {
-            return item.key() == "int" || item.key() == "float" || item.key() == "bool" ||
-                   item.key() == "string" || item.key() == "object";
-        });
+    const auto isArgumentKey = [](const std::string& key) {
+        return key == "int" || key == "float" || key == "bool" || key == "string" ||
+               key == "object";
+    };
+    const auto argumentCount =
+        std::count_if(entry.items().begin(), entry.items().end(),
+                      [&](const auto& item) { return isArgumentKey(item.key()); });
+    if (argumentCount > 1) {
+        FailMessage("a callback takes one argument at most");
+    }
+    const auto given = std::find_if(entry.items().begin(), entry.items().end(),
+                                    [&](const auto& item) { return isArgumentKey(item.key()); });
     if (operation->argument == CallbackArgumentKind::None) {
         if (given != entry.items().end()) {
             DecodePath path(*this, given.key());
@@ -446,7 +453,7 @@ void ContentReader::ResolveCallback(const PendingCallback& pending) {
             case CallbackArgumentKind::Object: {
                 Object* object = value.is_null() ? nullptr : Resolve(value);
                 if (object != nullptr && !operation->acceptsObject(object)) {
-                    FailMessage(fmt::format("{} cannot stand for a {}", DescribeJson(value),
+                    FailMessage(fmt::format("{} cannot stand for {}", DescribeJson(value),
                                             operation->objectArgumentType));
                 }
                 argument = Ref<Object>(object);

@@ -44,6 +44,10 @@ nlohmann::json ParseJsonContent(std::string_view text, const std::string& file) 
             what = what.substr(colon + 2);
         }
         throw ContentError(file, "", fmt::format("line {}, column {}: {}", line, column, what));
+    } catch (const nlohmann::json::out_of_range& error) {
+        // A number too large for a double; the parser gives no position for it.
+        const std::string what = error.what();
+        throw ContentError(file, "", what.substr(what.find("] ") + 2));
     }
 }
 

@@ -38,9 +38,10 @@ struct HandleTable {
     }
 };
 
+// Never destroyed: objects held by other statics may die after this file's statics would.
 HandleTable& Table() {
-    static HandleTable table;
-    return table;
+    static HandleTable* const table = new HandleTable();
+    return *table;
 }
 
 }  // namespace

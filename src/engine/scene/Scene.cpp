@@ -41,12 +41,18 @@ GameObject& Scene::NewObject(std::string name, Transform* parent, bool active) {
     GameObject& object = *created;
     object.activeSelf_ = active;
     objects_.push_back(std::move(created));
-    roots_.push_back(&object);
-    if (parent != nullptr) {
-        object.transform().SetParent(parent, false);
+    if (parent != nullptr && &parent->gameObject().scene() == this) {
+        // Straight under its parent with an identity local pose: no detour through the roots.
+        object.transform_.parent_ = parent;
+        parent->children_.push_back(&object.transform_);
+        object.transform_.MarkDirty();
     } else {
-        RefreshActiveState(object);
+        roots_.push_back(&object);
+        if (parent != nullptr) {
+            object.transform().SetParent(parent, false);
+        }
     }
+    RefreshActiveState(object);
     return object;
 }
 
@@ -206,11 +212,17 @@ void Scene::CallEachRunning(const char* what, void (Component::*call)()) {
     }
 }
 
-void Scene::RunFixedUpdate() { CallEachRunning("FixedUpdate", &Component::FixedUpdate); }
+void Scene::RunFixedUpdate() {
+    CallEachRunning("FixedUpdate", &Component::FixedUpdate);
+}
 
-void Scene::RunUpdate() { CallEachRunning("Update", &Component::Update); }
+void Scene::RunUpdate() {
+    CallEachRunning("Update", &Component::Update);
+}
 
-void Scene::RunLateUpdate() { CallEachRunning("LateUpdate", &Component::LateUpdate); }
+void Scene::RunLateUpdate() {
+    CallEachRunning("LateUpdate", &Component::LateUpdate);
+}
 
 void Scene::NotifyApplicationQuit() {
     const std::size_t count = behaviours_.size();
@@ -324,6 +336,7 @@ void Scene::ForgetComponent(Component& component) {
 
 void Scene::MarkFreed(GameObject& object) {
     object.freed_ = true;
+    objectsFreed_ = true;
     for (const auto& component : object.components_) {
         ForgetComponent(*component);
     }
@@ -333,7 +346,10 @@ void Scene::MarkFreed(GameObject& object) {
 }
 
 void Scene::CompactFreed() {
-    std::erase_if(objects_, [](const auto& object) { return object->freed_; });
+    if (objectsFreed_) {
+        std::erase_if(objects_, [](const auto& object) { return object->freed_; });
+        objectsFreed_ = false;
+    }
     if (behavioursHaveHoles_) {
         std::erase(behaviours_, nullptr);
         for (std::size_t i = 0; i < behaviours_.size(); ++i) {

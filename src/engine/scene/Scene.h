@@ -110,6 +110,7 @@ private:
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     bool behavioursHaveHoles_ = false;
+    bool objectsFreed_ = false;
     RoutineScheduler routines_;
 };
 
