@@ -17,7 +17,8 @@ bool GameStateMachine::IsStatePossible(const GameState& newState) const {
     if (!_last) {
         return true;
     }
-    if (!newState.CanRepeat() && typeid(newState) == typeid(*_last)) {
+    const GameState& last = *_last;
+    if (!newState.CanRepeat() && typeid(newState) == typeid(last)) {
         return false;
     }
     if (_last->Is<SceneLoading>()) {
@@ -41,7 +42,8 @@ void GameStateMachine::Push(std::shared_ptr<GameState> newState, bool safely) {
         }
         return;
     }
-    const std::type_index kind = typeid(*newState);
+    const GameState& entered = *newState;
+    const std::type_index kind = typeid(entered);
     _happenedStates[kind] = newState;
     _states.push_back(newState);
     _last = newState;

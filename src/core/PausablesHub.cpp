@@ -10,6 +10,8 @@ std::vector<engine::Ref<PausablesMember>>& PausablesHub::Pausables() {
     return pausables;
 }
 
+void PausablesHub::AddPausable(PausablesMember& member) { Pausables().emplace_back(&member); }
+
 void PausablesHub::CleanUp() {
     std::erase_if(Pausables(), [](const auto& member) { return !member.IsValid(); });
 }

@@ -14,7 +14,7 @@ class PausablesMember;
 class PausablesHub : public engine::Component {
     DELVE_TYPE(PausablesHub)
 public:
-    void AddPausable(PausablesMember& member) { Pausables().emplace_back(&member); }
+    void AddPausable(PausablesMember& member);
     // Drops every member that no longer exists.
     void CleanUp();
     static std::vector<engine::Ref<PausablesMember>>& Pausables();
