@@ -33,7 +33,7 @@ void BM_PushStateTo100Components(benchmark::State& state) {
     engine::Log::SetStderrEnabled(false);
     TempDirectory folder;
     SaveStores stores(folder.path() / "save.db");
-    TestEngine engine(TestEngine::DefaultContentRoot(), Velk::Core::RegisterTypes);
+    TestEngine engine(DELVE_CONTENT_DIR, Velk::Core::RegisterTypes);
     engine.LoadText(SceneWithListeners(100));
     auto* machine = Velk::Core::CommonGameplayFacade::_stateMachine();
     // CustomStateC may follow itself, so every push is accepted and tells all 100 components.
@@ -49,7 +49,7 @@ void BM_MoneyChangeWith20ListenersAndStore(benchmark::State& state) {
     engine::Log::SetStderrEnabled(false);
     TempDirectory folder;
     SaveStores stores(folder.path() / "save.db");
-    TestEngine engine(TestEngine::DefaultContentRoot(), Velk::Core::RegisterTypes);
+    TestEngine engine(DELVE_CONTENT_DIR, Velk::Core::RegisterTypes);
     engine.LoadText(SceneWithListeners(0));
     auto* database = Velk::Core::CommonGameplayFacade::_db();
     std::vector<engine::Subscription> listeners;

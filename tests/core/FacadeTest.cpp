@@ -108,6 +108,13 @@ TEST(FacadeTest, SettingsAssetsLoadByClassNameOrReportTheirFile) {
         << log.Joined();
     EXPECT_EQ(CommonGameplayFacade::_hapticData(), nullptr);
     EXPECT_TRUE(log.ContainsError("HapticSettings.json: the file is missing"));
+
+    // Asked again, a missing asset is not searched for, nor reported, a second time.
+    scene.folder().Write("content/settings/HapticSettings.json",
+                         R"({"type": "HapticSettings", "fields": {}})");
+    log.Clear();
+    EXPECT_EQ(CommonGameplayFacade::_hapticData(), nullptr);
+    EXPECT_EQ(log.ErrorCount(), 0u);
 }
 
 class LookupTest : public ::testing::Test {

@@ -39,10 +39,15 @@ bool IsSafeName(std::string_view name) {
     return true;
 }
 
+std::uint64_t NextSerial() {
+    static std::uint64_t next = 1;
+    return next++;
+}
+
 }  // namespace
 
 ContentLibrary::ContentLibrary(std::filesystem::path root, const TypeRegistry& types)
-    : root_(std::move(root)), types_(types) {
+    : root_(std::move(root)), serial_(NextSerial()), types_(types) {
     ReadBuildList();
     ReadLayers();
 }

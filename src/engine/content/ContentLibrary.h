@@ -36,6 +36,8 @@ public:
     ~ContentLibrary() override;
 
     const std::filesystem::path& root() const { return root_; }
+    // Tells libraries apart over the life of the process (tests make many, one after another).
+    std::uint64_t serial() const { return serial_; }
 
     std::vector<std::string> SceneNames() const override { return sceneNames_; }
     std::unique_ptr<Scene> BuildScene(std::string_view name, int buildIndex) override;
@@ -66,6 +68,7 @@ private:
     void ReadLayers();
 
     std::filesystem::path root_;
+    std::uint64_t serial_;
     const TypeRegistry& types_;
     std::vector<std::string> sceneNames_;
     std::map<std::string, int, std::less<>> layers_;
