@@ -1,11 +1,27 @@
 #include "GameSetup.h"
 
+#include <memory>
+
 #include "behaviours/BehaviourTypes.h"
 #include "core/CoreTypes.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Random.h"
+#include "utilities/VelkMath.h"
 
 void RegisterGameTypes(engine::TypeRegistry& types) {
     Velk::Core::RegisterTypes(types);
     Velk::RegisterBehaviourTypes(types);
 }
 
-void InstallLaunchSteps(engine::SceneManager& scenes) { Velk::Core::InstallLaunchSteps(scenes); }
+void InstallLaunchSteps(engine::SceneManager& scenes, std::optional<std::uint32_t> seed) {
+    Velk::Core::InstallLaunchSteps(scenes);
+    // Runs after the input stage's own subscriber, in the first frame only.
+    auto firstFrame = std::make_shared<engine::Subscription>();
+    *firstFrame = scenes.Stage(engine::FrameStage::Input).Subscribe([firstFrame, seed] {
+        Velk::Utilities::VelkMath::InitSeed();
+        if (seed) {
+            engine::Random::Instance().InitState(*seed);
+        }
+        firstFrame->Reset();
+    });
+}

@@ -7,5 +7,12 @@ class SceneManager;
 class TypeRegistry;
 }  // namespace engine
 
+#include <cstdint>
+#include <optional>
+
 void RegisterGameTypes(engine::TypeRegistry& types);
-void InstallLaunchSteps(engine::SceneManager& scenes);
+// The session count reset after the first scene loads, and the seeding of the random source from
+// the persisted launch counter at the start of the first frame. A seed given here replaces that
+// seed, so that one seed always plays one game.
+void InstallLaunchSteps(engine::SceneManager& scenes,
+                        std::optional<std::uint32_t> seed = std::nullopt);

@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
     std::string inputScript;
     cli.add_flag("--headless", headless, "run without a window, with a fixed frame step");
     cli.add_option("--frames", frames, "stop after this many frames")->check(CLI::PositiveNumber);
-    cli.add_option("--seed", seed, "seed of the game's random numbers");
+    CLI::Option* seedOption =
+        cli.add_option("--seed", seed, "seed of the game's random numbers (default: per launch)");
     cli.add_option("--scene", scene, "the scene to start in (default: the first one)");
     cli.add_option("--content", content, "the content folder")->check(CLI::ExistingDirectory);
     cli.add_option("--save", save, "the save database (default: the user's data directory)");
@@ -79,7 +80,9 @@ int main(int argc, char** argv) {
             }
         };
         engine::Application application(std::move(desc));
-        InstallLaunchSteps(application.scenes());
+        InstallLaunchSteps(application.scenes(),
+                           seedOption->count() > 0 ? std::optional<std::uint32_t>(seed)
+                                                   : std::nullopt);
         running = &application;
         const int code = application.Run();
         engine::Log::Info("stopped after {} frames ({:.2f} s of game time)",

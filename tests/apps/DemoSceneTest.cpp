@@ -2,6 +2,8 @@
 // wins the level and the progress survives the restart.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "GameSetup.h"
 #include "engine/app/Application.h"
 #include "support/SaveStores.h"
@@ -50,6 +52,39 @@ TEST(DemoSceneTest, WithoutATapNothingIsWon) {
     ASSERT_EQ(application.Run(), 0);
     engine::testing::SaveStores stores(folder.path() / "save.db");
     EXPECT_EQ(stores.keyValues().Load("PassedLevels", 0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The first raw number drawn after the first frame of one headless launch on `save`.
+std::uint32_t FirstDrawOfALaunch(const std::filesystem::path& save,
+                                 std::optional<std::uint32_t> seed = std::nullopt) {
+    engine::ApplicationDesc desc;
+    desc.mode = engine::RunMode::Headless;
+    desc.contentRoot = DELVE_CONTENT_DIR;
+    desc.savePath = save;
+    desc.firstScene = "Demo";
+    desc.frames = 1;
+    desc.registerTypes = RegisterGameTypes;
+    std::uint32_t draw = 0;
+    desc.afterFrame = [&](std::int64_t) { draw = engine::Random::Instance().NextRaw(); };
+    engine::Application application(std::move(desc));
+    InstallLaunchSteps(application.scenes(), seed);
+    application.Run();
+    return draw;
+}
+
+TEST(LaunchSeedTest, EachLaunchSeedsFromItsCountAndTheFirstFrame) {
+    engine::testing::TempDirectory folder;
+    const auto save = folder.path() / "save.db";
+    // The first launch counts 0; the second seeds with 1/60 s x 1000 x 1, truncated to 16.
+    EXPECT_EQ(FirstDrawOfALaunch(save), std::mt19937(0)());
+    EXPECT_EQ(FirstDrawOfALaunch(save), std::mt19937(16)());
+    EXPECT_EQ(FirstDrawOfALaunch(save, 1234u), std::mt19937(1234)()) << "a given seed wins";
+    engine::testing::SaveStores stores(save);
+    EXPECT_EQ(stores.keyValues().Load("_seed", -1), 3);
 }
 
 }  // namespace
