@@ -1,6 +1,7 @@
 #include "engine/storage/KeyValueStore.h"
 
 #include "engine/storage/StorageError.h"
+#include "engine/storage/detail/KeyedRows.h"
 
 namespace engine {
 namespace {
@@ -57,26 +58,11 @@ std::optional<KeyValueStore::Row> KeyValueStore::Read(std::string_view key) cons
 }
 
 bool KeyValueStore::Exists(std::string_view key) const {
-    try {
-        Statement statement = database_.Prepare(kExistsSql);
-        statement.BindText(1, key);
-        return statement.Step();
-    } catch (const StorageError& error) {
-        Log::Error("KeyValueStore: cannot look up key '{}': {}", key, error.what());
-        return false;
-    }
+    return detail::RowExists(database_, kExistsSql, "KeyValueStore", key);
 }
 
 bool KeyValueStore::Delete(std::string_view key) {
-    try {
-        Statement statement = database_.Prepare(kDeleteSql);
-        statement.BindText(1, key);
-        statement.Run();
-        return true;
-    } catch (const StorageError& error) {
-        Log::Error("KeyValueStore: cannot delete key '{}': {}", key, error.what());
-        return false;
-    }
+    return detail::DeleteRow(database_, kDeleteSql, "KeyValueStore", key);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/storage/StorageError.h"
+#include "engine/storage/detail/KeyedRows.h"
 
 namespace engine {
 namespace {
@@ -54,26 +55,11 @@ bool PreferencesStore::SetInt(std::string_view key, int value) {
 }
 
 bool PreferencesStore::HasKey(std::string_view key) const {
-    try {
-        Statement statement = database_.Prepare(kExistsSql);
-        statement.BindText(1, key);
-        return statement.Step();
-    } catch (const StorageError& error) {
-        Log::Error("PreferencesStore: cannot look up key '{}': {}", key, error.what());
-        return false;
-    }
+    return detail::RowExists(database_, kExistsSql, "PreferencesStore", key);
 }
 
 bool PreferencesStore::DeleteKey(std::string_view key) {
-    try {
-        Statement statement = database_.Prepare(kDeleteSql);
-        statement.BindText(1, key);
-        statement.Run();
-        return true;
-    } catch (const StorageError& error) {
-        Log::Error("PreferencesStore: cannot delete key '{}': {}", key, error.what());
-        return false;
-    }
+    return detail::DeleteRow(database_, kDeleteSql, "PreferencesStore", key);
 }
 
 bool PreferencesStore::DeleteAll() {
