@@ -177,7 +177,7 @@ GameObject& ContentLibrary::LoadTemplate(std::string_view name, std::string_view
 
     auto store = std::make_unique<Scene>("template " + std::string(name), -1);
     ContentReader reader(Label(file), *this, types_);
-    templatesBeingRead_.emplace(name);
+    templatesBeingRead_.emplace(name, store.get());
     try {
         reader.ReadObject(document, *store, nullptr);
     } catch (...) {
@@ -196,6 +196,14 @@ GameObject& ContentLibrary::LoadTemplate(std::string_view name, std::string_view
         throw;
     }
     return *stored.GetRootGameObjects().front();
+}
+
+GameObject& ContentLibrary::TemplateForReference(std::string_view name, std::string_view usedBy) {
+    if (const auto it = templatesBeingRead_.find(name);
+        it != templatesBeingRead_.end() && it->second->RootCount() > 0) {
+        return *it->second->GetRootGameObjects().front();
+    }
+    return LoadTemplate(name, usedBy);
 }
 
 Asset& ContentLibrary::LoadAsset(std::string_view name) {

@@ -14,7 +14,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +46,9 @@ public:
 
     // The root of a template; `usedBy` names the place that asked for it, for error messages.
     GameObject& LoadTemplate(std::string_view name, std::string_view usedBy = {});
+    // The same for a reference to the template (not a copy of it): a template still being read
+    // may be referred to, for example by a spawner inside one of its own parts.
+    GameObject& TemplateForReference(std::string_view name, std::string_view usedBy = {});
     Asset& LoadAsset(std::string_view name);
     // The settings asset stored under its class name (content/settings/<T>.json).
     template <class T>
@@ -74,7 +76,7 @@ private:
     std::map<std::string, int, std::less<>> layers_;
     // Each template lives in a dormant scene of its own, so a failed load leaves nothing behind.
     std::map<std::string, std::unique_ptr<Scene>, std::less<>> templates_;
-    std::set<std::string, std::less<>> templatesBeingRead_;
+    std::map<std::string, Scene*, std::less<>> templatesBeingRead_;
     std::map<std::string, std::unique_ptr<Asset>, std::less<>> assets_;
 };
 

@@ -325,7 +325,7 @@ Object* ContentReader::Resolve(const nlohmann::json& reference) {
             Fail("a name", value);
         }
         if (kind == "template") {
-            return &library_.LoadTemplate(value.get<std::string>(), file_ + PathString());
+            return &library_.TemplateForReference(value.get<std::string>(), file_ + PathString());
         }
         return &library_.LoadAsset(value.get<std::string>());
     }

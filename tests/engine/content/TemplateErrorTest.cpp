@@ -92,5 +92,18 @@ TEST(TemplateSelfReferenceTest, ATemplateMayReferToItself) {
     EXPECT_EQ(seed.GetComponent<Rig>()->prefab.Get(), &seed);
 }
 
+TEST(TemplateSelfReferenceTest, APartMayReferToTheTemplateThatContainsIt) {
+    TempDirectory root;
+    root.Write("templates/Tree.json", R"({"name": "Tree", "children": [{"template": "Branch"}]})");
+    root.Write(
+        "templates/Branch.json",
+        R"({"name": "Branch", "components": [{"type": "Rig", "fields": {"prefab": {"template": "Tree"}}}]})");
+    TestEngine engine(root.path(), RegisterContentTypes);
+    GameObject& tree = engine.content().LoadTemplate("Tree");
+    const Rig* rig = tree.transform().GetChild(0)->gameObject().GetComponent<Rig>();
+    ASSERT_NE(rig, nullptr);
+    EXPECT_EQ(rig->prefab.Get(), &tree);
+}
+
 }  // namespace
 }  // namespace engine::testing
