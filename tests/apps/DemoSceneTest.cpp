@@ -5,6 +5,8 @@
 #include <random>
 
 #include "GameSetup.h"
+#include "core/CommonGameplayFacade.h"
+#include "core/GameProgressionDatabase.h"
 #include "engine/app/Application.h"
 #include "support/SaveStores.h"
 #include "support/TempDirectory.h"
@@ -85,6 +87,42 @@ TEST(LaunchSeedTest, EachLaunchSeedsFromItsCountAndTheFirstFrame) {
     EXPECT_EQ(FirstDrawOfALaunch(save, 1234u), std::mt19937(1234)()) << "a given seed wins";
     engine::testing::SaveStores stores(save);
     EXPECT_EQ(stores.keyValues().Load("_seed", -1), 3);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs the demo for a few frames, calling `atFrame` after each one.
+void PlayDemo(const std::filesystem::path& save, std::function<void(std::int64_t)> atFrame) {
+    engine::ApplicationDesc desc;
+    desc.mode = engine::RunMode::Headless;
+    desc.contentRoot = DELVE_CONTENT_DIR;
+    desc.savePath = save;
+    desc.firstScene = "Demo";
+    desc.frames = 5;
+    desc.registerTypes = RegisterGameTypes;
+    desc.afterFrame = std::move(atFrame);
+    engine::Application application(std::move(desc));
+    InstallLaunchSteps(application.scenes());
+    application.Run();
+}
+
+TEST(DemoSceneTest, MoneySurvivesARestartAsAWholeNumber) {
+    engine::testing::TempDirectory folder;
+    const auto save = folder.path() / "save.db";
+    PlayDemo(save, [](std::int64_t frame) {
+        if (frame == 2) {
+            Velk::Core::CommonGameplayFacade::_db()->Money.SetValue(10.5f);
+        }
+    });
+    float money = -1.0f;
+    PlayDemo(save, [&](std::int64_t frame) {
+        if (frame == 1) {
+            money = Velk::Core::CommonGameplayFacade::_db()->Money.Value();
+        }
+    });
+    EXPECT_EQ(money, 10.0f) << "halves round to the even neighbour";
 }
 
 }  // namespace
