@@ -8,8 +8,10 @@
 #include "core/HapticSettings.h"
 #include "core/ListenWinLoseStates.h"
 #include "core/PausablesHub.h"
+#include "core/SetActivityOnGameState.h"
 #include "core/SwitchOff.h"
 #include "core/Testing_PushWin.h"
+#include "core/Testing_SubToWinAndDie.h"
 #include "core/_1_PushWinLoseState.h"
 #include "engine/scene/SceneManager.h"
 
@@ -25,6 +27,8 @@ void RegisterTypes(engine::TypeRegistry& types) {
     types.Register<PausablesMember>();
     types.Register<_1_PushWinLoseState>();
     types.Register<Testing_PushWin>();
+    types.Register<Testing_SubToWinAndDie>();
+    types.Register<SetActivityOnGameState>();
     types.Register<CoreSettings>();
     types.Register<GameplaySettings>();
     types.Register<HapticSettings>();

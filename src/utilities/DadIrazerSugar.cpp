@@ -30,4 +30,12 @@ float DadIrazerSugar::AngleBetween360(const engine::Transform* from, const engin
     return AngleBetween360(from->position(), to->position());
 }
 
+engine::Tween DadIrazerSugar::KillTo0(engine::Tween t) {
+    if (t.IsActive()) {
+        t.Rewind();
+        t.Kill();
+    }
+    return {};
+}
+
 }  // namespace Velk

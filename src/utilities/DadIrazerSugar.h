@@ -4,6 +4,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/scene/Transform.h"
+#include "engine/tween/Tween.h"
 
 namespace Velk {
 
@@ -17,6 +18,9 @@ public:
     static float AngleBetween360(engine::Vector3 from, engine::Vector3 to);
     // The same on the transforms' positions; a null transform is a GameError.
     static float AngleBetween360(const engine::Transform* from, const engine::Transform* to);
+    // Sends a live tween back to its start and kills it without completing; returns an empty
+    // handle, so callers can write `t = KillTo0(t)`.
+    static engine::Tween KillTo0(engine::Tween t);
 };
 
 }  // namespace Velk

@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/FieldTraits.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
 
 namespace Velk::Utilities {
 namespace {
@@ -50,6 +51,45 @@ void GameplaySugar::Off(ObjectArg target, bool canBeNull) {
     if (engine::GameObject* object = ActivityTarget(target, canBeNull)) {
         object->SetActive(false);
     }
+}
+
+static void SetActiveLater(GameplaySugar::ObjectArg target, float after, bool canBeNull,
+                           bool active) {
+    engine::GameObject* object = ActivityTarget(target, canBeNull);
+    if (object == nullptr) {
+        return;
+    }
+    const engine::Ref<engine::GameObject> later = object;
+    engine::Tweens::Instance().DelayedCall(after, [later, canBeNull, active] {
+        if (engine::GameObject* due = ActivityTarget(later.Get(), canBeNull)) {
+            due->SetActive(active);
+        }
+    });
+}
+
+void GameplaySugar::On(ObjectArg target, float after, bool canBeNull) {
+    SetActiveLater(target, after, canBeNull, true);
+}
+
+void GameplaySugar::Off(ObjectArg target, float after, bool canBeNull) {
+    SetActiveLater(target, after, canBeNull, false);
+}
+
+void GameplaySugar::Reactivate(ObjectArg target, float delay, bool canBeNull) {
+    Off(target, canBeNull);
+    On(target, delay, canBeNull);
+}
+
+engine::Tween GameplaySugar::AfterCall(float delay, std::function<void()> a) {
+    return engine::Tweens::Instance().DelayedCall(delay, [a = std::move(a)] {
+        if (a) {
+            a();
+        }
+    });
+}
+
+engine::Tween GameplaySugar::SineEase(engine::Tween t) {
+    return t.SetEase(engine::Ease::InOutSine);
 }
 
 void GameplaySugar::Reactivate(ObjectArg target, bool canBeNull) {

@@ -14,8 +14,14 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneApi.h"
+#include "engine/tween/Tween.h"
 
 namespace Velk::Utilities {
+
+// Numbers other than float and bool that a delay may be written as.
+template <class T>
+inline constexpr bool kIsDelay =
+    std::is_arithmetic_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, float>;
 
 class GameplaySugar {
 public:
@@ -209,8 +215,30 @@ public:
 
     static void On(ObjectArg target, bool canBeNull = true);
     static void Off(ObjectArg target, bool canBeNull = true);
+    // The same `after` seconds of real time later (the time scale does not hold it back), through
+    // a delayed call of the tween engine. The target is checked now and again when the call fires.
+    static void On(ObjectArg target, float after, bool canBeNull = true);
+    static void Off(ObjectArg target, float after, bool canBeNull = true);
+    // Whole-number and double delays read as seconds too; a plain 2 is not taken for canBeNull.
+    template <class Seconds>
+    requires kIsDelay<Seconds>
+    static void On(ObjectArg target, Seconds after, bool canBeNull = true) {
+        On(target, static_cast<float>(after), canBeNull);
+    }
+    template <class Seconds>
+    requires kIsDelay<Seconds>
+    static void Off(ObjectArg target, Seconds after, bool canBeNull = true) {
+        Off(target, static_cast<float>(after), canBeNull);
+    }
     // Deactivates and at once reactivates the object, so that its activation handlers run again.
     static void Reactivate(ObjectArg target, bool canBeNull = true);
+    // Deactivates now and reactivates `delay` seconds of real time later.
+    static void Reactivate(ObjectArg target, float delay, bool canBeNull = true);
+    template <class Seconds>
+    requires kIsDelay<Seconds>
+    static void Reactivate(ObjectArg target, Seconds delay, bool canBeNull = true) {
+        Reactivate(target, static_cast<float>(delay), canBeNull);
+    }
     // Flips the object's own active flag.
     static void SwitchActivity(ObjectArg target, bool canBeNull = true);
     // Detaches the object from its parent, keeping its world placement, and activates it.
@@ -234,6 +262,10 @@ public:
     // --- Timing and layers ----------------------------------------------------------------------
 
     static GameTimeWait Seconds(float f);
+    // Calls `a` (when given) after `delay` seconds of real time, through the tween engine.
+    static engine::Tween AfterCall(float delay, std::function<void()> a);
+    // Gives the tween the in-out sine ease and hands it back.
+    static engine::Tween SineEase(engine::Tween t);
     // True on frames whose frame count is a multiple of `frames`. 0 gates nothing (true on every
     // frame, as 1 does); a negative count gates like its magnitude.
     static bool IsTimeCountAppropriate(int frames);

@@ -35,9 +35,11 @@ TestEngine::TestEngine(std::filesystem::path contentRoot,
     content_ = std::make_unique<ContentLibrary>(std::move(contentRoot), types_);
     inline_ = std::make_unique<InlineSource>(*content_);
     scenes_ = std::make_unique<SceneManager>(*inline_, time_);
+    tweens_.Attach(*scenes_);
 }
 
 TestEngine::~TestEngine() {
+    tweens_.Detach();
     scenes_.reset();
     inline_.reset();
     content_.reset();

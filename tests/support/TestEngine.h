@@ -14,6 +14,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
 
 namespace engine::testing {
 
@@ -29,6 +30,7 @@ public:
     static std::filesystem::path DefaultContentRoot();
 
     Time& time() { return time_; }
+    Tweens& tweens() { return tweens_; }
     TypeRegistry& types() { return types_; }
     ContentLibrary& content() { return *content_; }
     SceneManager& scenes() { return *scenes_; }
@@ -47,6 +49,7 @@ private:
     class InlineSource;
 
     Time time_;
+    Tweens tweens_{time_};
     Random random_;
     TypeRegistry types_;
     std::unique_ptr<ContentLibrary> content_;

@@ -19,12 +19,14 @@ Application::Application(ApplicationDesc desc) : desc_(std::move(desc)), random_
     preferences_ = std::make_unique<PreferencesStore>(*database_);
     content_ = std::make_unique<ContentLibrary>(desc_.contentRoot, types_);
     scenes_ = std::make_unique<SceneManager>(*content_, time_);
+    tweens_.Attach(*scenes_);
     inputStage_ = SubscribeInputStage(
         *scenes_, input_, time_, desc_.inputScript ? std::move(*desc_.inputScript) : InputScript{});
 }
 
 Application::~Application() {
     inputStage_.Reset();
+    tweens_.Detach();
     scenes_.reset();
     window_.reset();
 }

@@ -22,6 +22,7 @@
 #include "engine/storage/PreferencesStore.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
+#include "engine/tween/Tweens.h"
 
 namespace engine {
 
@@ -67,6 +68,7 @@ private:
 
     ApplicationDesc desc_;
     Time time_;
+    Tweens tweens_{time_};
     Random random_;
     TypeRegistry types_;
     Screen screen_;
