@@ -1,7 +1,9 @@
-// The demo scene played headless by the launcher's own setup, twice on one save file: the tap
-// wins the level and the progress survives the restart.
+// The demo scene played headless with the launcher's own setup, several launches on one save
+// file: the tap wins the level, and progress, money and the random seed carry across restarts.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <random>
 
 #include "GameSetup.h"
@@ -13,116 +15,86 @@
 
 namespace {
 
-int PlayDemoOnce(const std::filesystem::path& save) {
+struct Launch {
+    std::int64_t frames = 60;
+    std::optional<engine::InputScript> input = std::nullopt;
+    std::optional<std::uint32_t> seed = std::nullopt;
+    std::function<void(std::int64_t)> afterFrame = nullptr;
+};
+
+// One launch of the game on `save`, headless in the Demo scene; returns its exit code.
+int PlayDemo(const std::filesystem::path& save, Launch launch) {
     engine::ApplicationDesc desc;
     desc.mode = engine::RunMode::Headless;
     desc.contentRoot = DELVE_CONTENT_DIR;
     desc.savePath = save;
     desc.firstScene = "Demo";
-    desc.frames = 60;
+    desc.frames = launch.frames;
     desc.registerTypes = RegisterGameTypes;
-    engine::InputScript script;
-    script.TouchTap(30, 0, {270.0f, 480.0f});
-    desc.inputScript = std::move(script);
+    desc.inputScript = std::move(launch.input);
+    desc.afterFrame = std::move(launch.afterFrame);
     engine::Application application(std::move(desc));
-    InstallLaunchSteps(application.scenes());
+    InstallLaunchSteps(application.scenes(), launch.seed);
     return application.Run();
 }
 
-TEST(DemoSceneTest, ATapWinsAndTheWinIsCountedAcrossRestarts) {
-    engine::testing::TempDirectory folder;
-    const auto save = folder.path() / "save.db";
+engine::InputScript TapAt(std::int64_t frame) {
+    engine::InputScript script;
+    script.TouchTap(frame, 0, {270.0f, 480.0f});
+    return script;
+}
+
+class DemoSceneTest : public ::testing::Test {
+protected:
+    engine::testing::TempDirectory folder_;
+    std::filesystem::path save_ = folder_.path() / "save.db";
+};
+
+TEST_F(DemoSceneTest, ATapWinsAndTheWinIsCountedAcrossRestarts) {
     for (int launch = 1; launch <= 2; ++launch) {
-        ASSERT_EQ(PlayDemoOnce(save), 0);
-        engine::testing::SaveStores stores(save);
+        ASSERT_EQ(PlayDemo(save_, {.input = TapAt(30)}), 0);
+        engine::testing::SaveStores stores(save_);
         EXPECT_EQ(stores.keyValues().Load("PassedLevels", -1), launch);
         EXPECT_EQ(stores.keyValues().Load("CompletedLevelsPerSession", -1), 1)
             << "each launch starts its session count afresh";
     }
 }
 
-TEST(DemoSceneTest, WithoutATapNothingIsWon) {
-    engine::testing::TempDirectory folder;
-    engine::ApplicationDesc desc;
-    desc.mode = engine::RunMode::Headless;
-    desc.contentRoot = DELVE_CONTENT_DIR;
-    desc.savePath = folder.path() / "save.db";
-    desc.firstScene = "Demo";
-    desc.frames = 60;
-    desc.registerTypes = RegisterGameTypes;
-    engine::Application application(std::move(desc));
-    ASSERT_EQ(application.Run(), 0);
-    engine::testing::SaveStores stores(folder.path() / "save.db");
+TEST_F(DemoSceneTest, WithoutATapNothingIsWon) {
+    ASSERT_EQ(PlayDemo(save_, {}), 0);
+    engine::testing::SaveStores stores(save_);
     EXPECT_EQ(stores.keyValues().Load("PassedLevels", 0), 0);
 }
 
-}  // namespace
+TEST_F(DemoSceneTest, MoneySurvivesARestartAsAWholeNumber) {
+    PlayDemo(save_, {.frames = 5, .afterFrame = [](std::int64_t frame) {
+                         if (frame == 2) {
+                             Velk::Core::CommonGameplayFacade::_db()->Money.SetValue(10.5f);
+                         }
+                     }});
+    float money = -1.0f;
+    PlayDemo(save_, {.frames = 1, .afterFrame = [&](std::int64_t) {
+                         money = Velk::Core::CommonGameplayFacade::_db()->Money.Value();
+                     }});
+    EXPECT_EQ(money, 10.0f) << "halves round to the even neighbour";
+}
 
-namespace {
-
-// The first raw number drawn after the first frame of one headless launch on `save`.
-std::uint32_t FirstDrawOfALaunch(const std::filesystem::path& save,
-                                 std::optional<std::uint32_t> seed = std::nullopt) {
-    engine::ApplicationDesc desc;
-    desc.mode = engine::RunMode::Headless;
-    desc.contentRoot = DELVE_CONTENT_DIR;
-    desc.savePath = save;
-    desc.firstScene = "Demo";
-    desc.frames = 1;
-    desc.registerTypes = RegisterGameTypes;
+// The first raw number drawn after the first frame of one launch.
+std::uint32_t FirstDraw(const std::filesystem::path& save, std::optional<std::uint32_t> seed = {}) {
     std::uint32_t draw = 0;
-    desc.afterFrame = [&](std::int64_t) { draw = engine::Random::Instance().NextRaw(); };
-    engine::Application application(std::move(desc));
-    InstallLaunchSteps(application.scenes(), seed);
-    application.Run();
+    PlayDemo(save, {.frames = 1, .seed = seed, .afterFrame = [&](std::int64_t) {
+                        draw = engine::Random::Instance().NextRaw();
+                    }});
     return draw;
 }
 
-TEST(LaunchSeedTest, EachLaunchSeedsFromItsCountAndTheFirstFrame) {
-    engine::testing::TempDirectory folder;
-    const auto save = folder.path() / "save.db";
+TEST_F(DemoSceneTest, EachLaunchSeedsFromItsCountAndTheFirstFrame) {
     // The first launch counts 0; the second seeds with 1/60 s x 1000 x 1, truncated to 16.
-    EXPECT_EQ(FirstDrawOfALaunch(save), std::mt19937(0)());
-    EXPECT_EQ(FirstDrawOfALaunch(save), std::mt19937(16)());
-    EXPECT_EQ(FirstDrawOfALaunch(save, 1234u), std::mt19937(1234)()) << "a given seed wins";
-    engine::testing::SaveStores stores(save);
+    EXPECT_EQ(FirstDraw(save_), std::mt19937(0)());
+    EXPECT_EQ(FirstDraw(save_), std::mt19937(16)());
+    EXPECT_EQ(FirstDraw(save_, 1234u), std::mt19937(1234)()) << "a given seed wins";
+    engine::testing::SaveStores stores(save_);
     EXPECT_EQ(stores.keyValues().Load("_seed", -1), 3);
-}
-
-}  // namespace
-
-namespace {
-
-// Runs the demo for a few frames, calling `atFrame` after each one.
-void PlayDemo(const std::filesystem::path& save, std::function<void(std::int64_t)> atFrame) {
-    engine::ApplicationDesc desc;
-    desc.mode = engine::RunMode::Headless;
-    desc.contentRoot = DELVE_CONTENT_DIR;
-    desc.savePath = save;
-    desc.firstScene = "Demo";
-    desc.frames = 5;
-    desc.registerTypes = RegisterGameTypes;
-    desc.afterFrame = std::move(atFrame);
-    engine::Application application(std::move(desc));
-    InstallLaunchSteps(application.scenes());
-    application.Run();
-}
-
-TEST(DemoSceneTest, MoneySurvivesARestartAsAWholeNumber) {
-    engine::testing::TempDirectory folder;
-    const auto save = folder.path() / "save.db";
-    PlayDemo(save, [](std::int64_t frame) {
-        if (frame == 2) {
-            Velk::Core::CommonGameplayFacade::_db()->Money.SetValue(10.5f);
-        }
-    });
-    float money = -1.0f;
-    PlayDemo(save, [&](std::int64_t frame) {
-        if (frame == 1) {
-            money = Velk::Core::CommonGameplayFacade::_db()->Money.Value();
-        }
-    });
-    EXPECT_EQ(money, 10.0f) << "halves round to the even neighbour";
 }
 
 }  // namespace
