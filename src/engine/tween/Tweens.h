@@ -197,6 +197,9 @@ private:
     // Applies the value at `fraction` of loop `loop` (yoyo mirroring is done here).
     bool ApplyAt(std::uint32_t index, std::int64_t loop, double fraction);
     bool RewindSlot(std::uint32_t index);
+    bool LiveTargetOf(std::uint32_t index, Transform*& transform);
+    template <class Access>
+    bool GuardAccess(std::uint32_t index, const char* what, Access&& access);
     bool ReadCurrent(std::uint32_t index, TweenValue& value);
     bool WriteCurrent(std::uint32_t index, const TweenValue& value);
     bool Raise(std::uint32_t index, detail::TweenEvent event);

@@ -281,40 +281,56 @@ bool Tweens::RewindSlot(std::uint32_t index) {
     return ApplyAt(index, 0, 0.0);
 }
 
-bool Tweens::ReadCurrent(std::uint32_t index, TweenValue& value) {
+// The transform a transform tween acts on, or null for a value tween; false (and the tween killed)
+// when its target is dead, so nothing reads from or writes to a dead object.
+bool Tweens::LiveTargetOf(std::uint32_t index, Transform*& transform) {
     Slot& slot = pool_[index];
     const bool ofTransform = slot.kind == TweenKind::Transform;
-    Transform* transform = ofTransform ? LiveTransform(slot) : nullptr;
+    transform = ofTransform ? LiveTransform(slot) : nullptr;
     if (ofTransform ? transform == nullptr : !slot.target.IsAlive()) {
-        KillRootOf(index);
-        return false;
-    }
-    try {
-        value = transform != nullptr ? ReadChannel(*transform, slot.channel)
-                                     : detail::ReadValue(slot.access);
-    } catch (const std::exception& error) {
-        Log::Error("a tween's getter failed ({}); the tween is killed", error.what());
-        KillRootOf(index);
-        return false;
-    } catch (...) {
-        Log::Error("a tween's getter failed; the tween is killed");
         KillRootOf(index);
         return false;
     }
     return true;
 }
 
-bool Tweens::WriteCurrent(std::uint32_t index, const TweenValue& value) {
-    Slot& slot = pool_[index];
-    const std::uint32_t generation = slot.generation;
-    // The last gate before the caller's object is touched: nothing is written to a dead target.
-    const bool ofTransform = slot.kind == TweenKind::Transform;
-    Transform* transform = ofTransform ? LiveTransform(slot) : nullptr;
-    if (ofTransform ? transform == nullptr : !slot.target.IsAlive()) {
+// Runs the caller's getter or setter; one that throws kills its tween, which cannot be applied.
+template <class Access>
+bool Tweens::GuardAccess(std::uint32_t index, const char* what, Access&& access) {
+    try {
+        access();
+    } catch (const std::exception& error) {
+        Log::Error("a tween's {} failed ({}); the tween is killed", what, error.what());
+        KillRootOf(index);
+        return false;
+    } catch (...) {
+        Log::Error("a tween's {} failed; the tween is killed", what);
         KillRootOf(index);
         return false;
     }
-    try {
+    return true;
+}
+
+bool Tweens::ReadCurrent(std::uint32_t index, TweenValue& value) {
+    Transform* transform = nullptr;
+    if (!LiveTargetOf(index, transform)) {
+        return false;
+    }
+    const Slot& slot = pool_[index];
+    return GuardAccess(index, "getter", [&] {
+        value = transform != nullptr ? ReadChannel(*transform, slot.channel)
+                                     : detail::ReadValue(slot.access);
+    });
+}
+
+bool Tweens::WriteCurrent(std::uint32_t index, const TweenValue& value) {
+    Transform* transform = nullptr;
+    if (!LiveTargetOf(index, transform)) {
+        return false;
+    }
+    Slot& slot = pool_[index];
+    const std::uint32_t generation = slot.generation;
+    const bool written = GuardAccess(index, "setter", [&] {
         if (transform == nullptr) {
             detail::WriteValue(slot.access, value);
         } else if (slot.blendable) {
@@ -323,13 +339,8 @@ bool Tweens::WriteCurrent(std::uint32_t index, const TweenValue& value) {
         } else {
             WriteChannel(*transform, slot.channel, value);
         }
-    } catch (const std::exception& error) {
-        Log::Error("a tween's setter failed ({}); the tween is killed", error.what());
-        KillRootOf(index);
-        return false;
-    } catch (...) {
-        Log::Error("a tween's setter failed; the tween is killed");
-        KillRootOf(index);
+    });
+    if (!written) {
         return false;
     }
     // A setter is the caller's code too, and may have killed its own tween.
