@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "animations/AnimationTypes.h"
 #include "behaviours/BehaviourTypes.h"
 #include "core/CoreTypes.h"
 #include "engine/scene/SceneManager.h"
@@ -10,6 +11,7 @@
 
 void RegisterGameTypes(engine::TypeRegistry& types) {
     Velk::Core::RegisterTypes(types);
+    Velk::Animations::RegisterTypes(types);
     Velk::RegisterBehaviourTypes(types);
 }
 

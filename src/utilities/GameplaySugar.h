@@ -259,6 +259,24 @@ public:
         }
     }
 
+    // Plays every animation of the list (components with Play(), held by pointer or Ref), in
+    // order; null and destroyed entries are skipped.
+    template <std::ranges::input_range Animations>
+    static void PlayAll(const Animations& animations) {
+        for (const auto& entry : animations) {
+            auto* animation = [&] {
+                if constexpr (requires { entry.Get(); }) {
+                    return entry.Get();
+                } else {
+                    return entry;
+                }
+            }();
+            if (animation != nullptr) {
+                animation->Play();
+            }
+        }
+    }
+
     // --- Timing and layers ----------------------------------------------------------------------
 
     static GameTimeWait Seconds(float f);

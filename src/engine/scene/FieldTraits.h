@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <concepts>
 #include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -186,10 +187,24 @@ struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> : PlainCopy
     }
 };
 
-// Enumerations are stored as their numbers.
+// Enumerations are stored as their numbers. An enumeration whose header declares
+// `bool EnumFromName(std::string_view, E&)` next to it may also be written by name.
+template <class T>
+concept NamedEnum = requires(std::string_view name, T& out) {
+    { EnumFromName(name, out) } -> std::same_as<bool>;
+};
+
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> : PlainCopy<T> {
     static void Decode(const nlohmann::json& value, T& out, DecodeContext& context) {
+        if constexpr (NamedEnum<T>) {
+            if (value.is_string()) {
+                if (!EnumFromName(value.get<std::string>(), out)) {
+                    context.Fail("a known name or a number", value);
+                }
+                return;
+            }
+        }
         std::underlying_type_t<T> number{};
         FieldTraits<std::underlying_type_t<T>>::Decode(value, number, context);
         out = static_cast<T>(number);

@@ -1,6 +1,7 @@
 #include "engine/tween/Ease.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -178,6 +179,23 @@ float EaseValue(Ease ease, float t, const EaseParams& params) {
 
 float EaseValue(const AnimationCurve& curve, float t) {
     return curve.Evaluate(std::clamp(t, 0.0f, 1.0f));
+}
+
+bool EnumFromName(std::string_view name, Ease& out) {
+    // In the order of the enumeration, so that a name's index is its number.
+    static constexpr std::array<std::string_view, static_cast<std::size_t>(Ease::Custom) + 1>
+        kNames{"Linear",       "InSine",  "OutSine",  "InOutSine",  "InQuad",     "OutQuad",
+               "InOutQuad",    "InCubic", "OutCubic", "InOutCubic", "InQuart",    "OutQuart",
+               "InOutQuart",   "InQuint", "OutQuint", "InOutQuint", "InExpo",     "OutExpo",
+               "InOutExpo",    "InCirc",  "OutCirc",  "InOutCirc",  "InElastic",  "OutElastic",
+               "InOutElastic", "InBack",  "OutBack",  "InOutBack",  "InBounce",   "OutBounce",
+               "InOutBounce",  "Flash",   "InFlash",  "OutFlash",   "InOutFlash", "Custom"};
+    const auto found = std::find(kNames.begin(), kNames.end(), name);
+    if (found == kNames.end()) {
+        return false;
+    }
+    out = static_cast<Ease>(found - kNames.begin());
+    return true;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/math/AnimationCurve.h"
 
@@ -68,5 +69,8 @@ struct EaseParams {
 float EaseValue(Ease ease, float t, const EaseParams& params = {});
 // The curve's value at t (clamped to [0, 1]); a curve is free to overshoot or to end off 1.
 float EaseValue(const AnimationCurve& curve, float t);
+
+// Content may name an ease ("InOutSine") instead of giving its number; false for unknown names.
+bool EnumFromName(std::string_view name, Ease& out);
 
 }  // namespace engine

@@ -38,6 +38,9 @@ TEST_P(EasePointTest, StartsAtZeroEndsAtOneAndPassesTheClosedFormPoints) {
     EXPECT_EQ(EaseValue(c.ease, 1.0f), 1.0f);
     EXPECT_NEAR(EaseValue(c.ease, 0.25f), c.atQuarter, 2e-6);
     EXPECT_NEAR(EaseValue(c.ease, 0.5f), c.atHalf, 2e-6);
+    Ease named = Ease::Custom;
+    EXPECT_TRUE(EnumFromName(c.name, named)) << "content may name it";
+    EXPECT_EQ(named, c.ease);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         EaseCase{"Flash", Ease::Flash, 0.75, 0.5}, EaseCase{"InFlash", Ease::InFlash, 0.3125, 0.75},
         EaseCase{"OutFlash", Ease::OutFlash, 0.1875, 0.25},
         EaseCase{"InOutFlash", Ease::InOutFlash, 0.625, 0.5},
-        EaseCase{"CustomWithoutCurve", Ease::Custom, 0.25, 0.5}));
+        EaseCase{"Custom", Ease::Custom, 0.25, 0.5}));
 
 double Extreme(Ease ease, const EaseParams& params, bool lowest) {
     double extreme = lowest ? 1.0 : 0.0;
@@ -144,6 +147,14 @@ TEST(TweenEaseCurve, ACustomEaseFollowsItsCurveWithinTheTween) {
     EXPECT_NEAR(EaseValue(curve, 1.0f), 2.0f, 1e-6);
     EXPECT_NEAR(EaseValue(curve, 3.0f), 2.0f, 1e-6);
     EXPECT_NEAR(EaseValue(curve, -1.0f), 0.0f, 1e-6);
+}
+
+TEST(EaseNameTest, UnknownNamesAreRefused) {
+    for (const char* unknown : {"", "Sine", "inoutsine", "InOutSine "}) {
+        Ease named = Ease::OutBack;
+        EXPECT_FALSE(EnumFromName(unknown, named)) << unknown;
+        EXPECT_EQ(named, Ease::OutBack) << "left alone";
+    }
 }
 
 }  // namespace

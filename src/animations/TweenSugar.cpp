@@ -1,0 +1,70 @@
+#include "animations/TweenSugar.h"
+
+#include "animations/TweenSettings.h"
+#include "engine/scene/Transform.h"
+#include "engine/tween/Tweens.h"
+
+namespace Velk::Animations {
+namespace {
+
+engine::Tween PunchWithStrength(engine::Transform& target, engine::Vector3 strength,
+                                const PunchData& data) {
+    const engine::PunchDesc desc{.vibrato = static_cast<float>(data.vibrato),
+                                 .elasticity = data.elasticity};
+    return engine::Tweens::Instance()
+        .PunchScale(target, strength, data.duration, desc)
+        .SetEase(data.ease);
+}
+
+}  // namespace
+
+engine::Tween TweenSugar::Punch(engine::Transform& target, const PunchData& data) {
+    return PunchWithStrength(target, engine::Vector3(data.amplitude), data);
+}
+
+engine::Tween TweenSugar::PunchUI(engine::Transform& target) {
+    const TweenSettings* settings = TweenSettings::Instance();
+    return settings != nullptr ? Punch(target, settings->UIPunch) : engine::Tween();
+}
+
+engine::Tween TweenSugar::PunchGameplay(engine::Transform& target) {
+    const TweenSettings* settings = TweenSettings::Instance();
+    return settings != nullptr ? Punch(target, settings->GameplayPunch) : engine::Tween();
+}
+
+engine::Tween TweenSugar::PunchHalf(engine::Transform& target) {
+    return PunchScaled(target, 0.5f);
+}
+
+engine::Tween TweenSugar::PunchQuarter(engine::Transform& target) {
+    return PunchScaled(target, 0.25f);
+}
+
+engine::Tween TweenSugar::PunchScaled(engine::Transform& target, float scaleFraction) {
+    const TweenSettings* settings = TweenSettings::Instance();
+    if (settings == nullptr) {
+        return {};
+    }
+    return PunchWithStrength(target, target.localScale() * scaleFraction, settings->GameplayPunch);
+}
+
+engine::Tween TweenSugar::Shake(engine::Transform& target, const ShakeData& data) {
+    const engine::ShakeDesc desc{.vibrato = static_cast<float>(data.vibrato),
+                                 .randomness = data.randomness,
+                                 .fadeOut = true};
+    return engine::Tweens::Instance()
+        .ShakePosition(target, engine::Vector3(data.amplitude), data.duration, desc)
+        .SetEase(data.ease);
+}
+
+engine::Tween TweenSugar::ShakeUI(engine::Transform& target) {
+    const TweenSettings* settings = TweenSettings::Instance();
+    return settings != nullptr ? Shake(target, settings->UIShake) : engine::Tween();
+}
+
+engine::Tween TweenSugar::ShakeGameplay(engine::Transform& target) {
+    const TweenSettings* settings = TweenSettings::Instance();
+    return settings != nullptr ? Shake(target, settings->GameplayShake) : engine::Tween();
+}
+
+}  // namespace Velk::Animations
