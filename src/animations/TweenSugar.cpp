@@ -16,6 +16,14 @@ engine::Tween PunchWithStrength(engine::Transform& target, engine::Vector3 stren
         .SetEase(data.ease);
 }
 
+// The preset of the project's settings played on `target`; nothing when the settings are missing.
+template <class Data>
+engine::Tween WithPreset(engine::Transform& target, Data TweenSettings::*preset,
+                         engine::Tween (*play)(engine::Transform&, const Data&)) {
+    const TweenSettings* settings = TweenSettings::Instance();
+    return settings != nullptr ? play(target, settings->*preset) : engine::Tween();
+}
+
 }  // namespace
 
 engine::Tween TweenSugar::Punch(engine::Transform& target, const PunchData& data) {
@@ -23,13 +31,11 @@ engine::Tween TweenSugar::Punch(engine::Transform& target, const PunchData& data
 }
 
 engine::Tween TweenSugar::PunchUI(engine::Transform& target) {
-    const TweenSettings* settings = TweenSettings::Instance();
-    return settings != nullptr ? Punch(target, settings->UIPunch) : engine::Tween();
+    return WithPreset(target, &TweenSettings::UIPunch, &TweenSugar::Punch);
 }
 
 engine::Tween TweenSugar::PunchGameplay(engine::Transform& target) {
-    const TweenSettings* settings = TweenSettings::Instance();
-    return settings != nullptr ? Punch(target, settings->GameplayPunch) : engine::Tween();
+    return WithPreset(target, &TweenSettings::GameplayPunch, &TweenSugar::Punch);
 }
 
 engine::Tween TweenSugar::PunchHalf(engine::Transform& target) {
@@ -58,13 +64,11 @@ engine::Tween TweenSugar::Shake(engine::Transform& target, const ShakeData& data
 }
 
 engine::Tween TweenSugar::ShakeUI(engine::Transform& target) {
-    const TweenSettings* settings = TweenSettings::Instance();
-    return settings != nullptr ? Shake(target, settings->UIShake) : engine::Tween();
+    return WithPreset(target, &TweenSettings::UIShake, &TweenSugar::Shake);
 }
 
 engine::Tween TweenSugar::ShakeGameplay(engine::Transform& target) {
-    const TweenSettings* settings = TweenSettings::Instance();
-    return settings != nullptr ? Shake(target, settings->GameplayShake) : engine::Tween();
+    return WithPreset(target, &TweenSettings::GameplayShake, &TweenSugar::Shake);
 }
 
 }  // namespace Velk::Animations
