@@ -5,6 +5,7 @@
 #include "animations/AnimationTypes.h"
 #include "behaviours/BehaviourTypes.h"
 #include "core/CoreTypes.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Random.h"
 #include "utilities/VelkMath.h"
@@ -12,6 +13,7 @@
 void RegisterGameTypes(engine::TypeRegistry& types) {
     Velk::Core::RegisterTypes(types);
     Velk::Animations::RegisterTypes(types);
+    engine::RegisterAudioTypes(types);
     Velk::RegisterBehaviourTypes(types);
 }
 
