@@ -5,6 +5,7 @@
 #include "animations/AnimationTypes.h"
 #include "behaviours/BehaviourTypes.h"
 #include "core/CoreTypes.h"
+#include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Random.h"
@@ -13,6 +14,7 @@
 void RegisterGameTypes(engine::TypeRegistry& types) {
     Velk::Core::RegisterTypes(types);
     Velk::Animations::RegisterTypes(types);
+    engine::RegisterAnimTypes(types);
     engine::RegisterAudioTypes(types);
     Velk::RegisterBehaviourTypes(types);
 }
