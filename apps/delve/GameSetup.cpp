@@ -7,6 +7,7 @@
 #include "core/CoreTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/nav/NavTypes.h"
 #include "engine/render/particles/ParticleTypes.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Random.h"
@@ -17,6 +18,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     Velk::Animations::RegisterTypes(types);
     engine::RegisterAnimTypes(types);
     engine::RegisterAudioTypes(types);
+    engine::RegisterNavTypes(types);
     engine::RegisterParticleTypes(types);
     Velk::RegisterBehaviourTypes(types);
 }
