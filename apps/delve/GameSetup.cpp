@@ -8,6 +8,7 @@
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/nav/NavTypes.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/particles/ParticleTypes.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Random.h"
@@ -20,6 +21,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     engine::RegisterAudioTypes(types);
     engine::RegisterNavTypes(types);
     engine::RegisterParticleTypes(types);
+    engine::RegisterRenderTypes(types);
     Velk::RegisterBehaviourTypes(types);
 }
 

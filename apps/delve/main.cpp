@@ -1,5 +1,6 @@
-// The game launcher: plays in a window, or headless with a fixed frame step for scripted and
-// automated runs.
+// The game launcher: plays in a window, headless with a fixed frame step for scripted and
+// automated runs, or draws a number of frames and writes the last one to a PNG (screenshots work
+// without a display, on SDL's offscreen driver).
 #include <CLI/CLI.hpp>
 #include <csignal>
 #include <cstdlib>
@@ -42,6 +43,9 @@ int main(int argc, char** argv) {
     std::string content = DELVE_CONTENT_DIR;
     std::string save;
     std::string inputScript;
+    std::string screenshot;
+    int width = 540;
+    int height = 960;
     cli.add_flag("--headless", headless, "run without a window, with a fixed frame step");
     cli.add_option("--frames", frames, "stop after this many frames")->check(CLI::PositiveNumber);
     CLI::Option* seedOption =
@@ -51,14 +55,26 @@ int main(int argc, char** argv) {
     cli.add_option("--save", save, "the save database (default: the user's data directory)");
     cli.add_option("--input-script", inputScript, "scripted input (JSON) for headless runs")
         ->check(CLI::ExistingFile);
+    cli.add_option("--screenshot", screenshot,
+                   "draw --frames frames (1 by default) with the fixed frame step and write the "
+                   "last one to this PNG file");
+    cli.add_option("--width", width, "screenshot width in pixels")->check(CLI::Range(1, 8192));
+    cli.add_option("--height", height, "screenshot height in pixels")->check(CLI::Range(1, 8192));
     CLI11_PARSE(cli, argc, argv);
+    if (!screenshot.empty() && headless) {
+        engine::Log::Error("delve: --screenshot draws frames, so it cannot be --headless");
+        return EXIT_FAILURE;
+    }
 
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
 
     try {
         engine::ApplicationDesc desc;
-        desc.mode = headless ? engine::RunMode::Headless : engine::RunMode::Windowed;
+        desc.mode = headless              ? engine::RunMode::Headless
+                    : !screenshot.empty() ? engine::RunMode::Screenshot
+                                          : engine::RunMode::Windowed;
+        desc.screenshot = {screenshot, width, height};
         desc.contentRoot = content;
         desc.savePath = save;
         desc.firstScene = scene;
@@ -66,6 +82,8 @@ int main(int argc, char** argv) {
         desc.registerTypes = RegisterGameTypes;
         if (frames > 0) {
             desc.frames = frames;
+        } else if (!screenshot.empty()) {
+            desc.frames = 1;
         }
         if (!inputScript.empty()) {
             desc.inputScript = ReadInputScript(inputScript);
@@ -80,9 +98,9 @@ int main(int argc, char** argv) {
             }
         };
         engine::Application application(std::move(desc));
-        InstallLaunchSteps(application.scenes(),
-                           seedOption->count() > 0 ? std::optional<std::uint32_t>(seed)
-                                                   : std::nullopt);
+        InstallLaunchSteps(application.scenes(), seedOption->count() > 0
+                                                     ? std::optional<std::uint32_t>(seed)
+                                                     : std::nullopt);
         running = &application;
         const int code = application.Run();
         engine::Log::Info("stopped after {} frames ({:.2f} s of game time)",

@@ -1,15 +1,22 @@
 #include "engine/app/Application.h"
 
+#include <epoxy/gl.h>
+
 #include <chrono>
 #include <thread>
 
 #include "engine/app/Window.h"
 #include "engine/base/Log.h"
 #include "engine/input/InputStage.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/gl/RenderTarget.h"
+#include "engine/render/gl/Renderer.h"
+#include "engine/render/gl/Screenshot.h"
 
 namespace engine {
 
 Application::Application(ApplicationDesc desc) : desc_(std::move(desc)), random_(desc_.seed) {
+    RegisterRenderTypes(types_);
     if (desc_.registerTypes) {
         desc_.registerTypes(types_);
     }
@@ -28,13 +35,45 @@ Application::~Application() {
     inputStage_.Reset();
     tweens_.Detach();
     scenes_.reset();
+    CloseWindow();
+}
+
+void Application::OpenWindow() {
+    WindowDesc windowDesc;
+    if (desc_.mode == RunMode::Screenshot) {
+        windowDesc.hidden = true;
+        windowDesc.width = desc_.screenshot.width;
+        windowDesc.height = desc_.screenshot.height;
+    }
+    window_ = std::make_unique<Window>(windowDesc);
+    renderer_ = std::make_unique<Renderer>();
+    renderer_->Attach(*scenes_);
+    if (desc_.mode == RunMode::Screenshot) {
+        capture_ =
+            std::make_unique<gl::RenderTarget>(desc_.screenshot.width, desc_.screenshot.height);
+        screen_.SetSize(capture_->width(), capture_->height());
+    }
+    if (desc_.windowOpened) {
+        desc_.windowOpened(*window_);
+    }
+}
+
+void Application::CloseWindow() {
+    if (!window_) {
+        return;
+    }
+    if (desc_.windowClosing) {
+        desc_.windowClosing();
+    }
+    capture_.reset();
+    renderer_.reset();
     window_.reset();
 }
 
 int Application::Run() {
-    if (desc_.mode == RunMode::Windowed) {
-        window_ = std::make_unique<Window>(WindowDesc{});
-        input_.SetMousePresent(true);
+    if (desc_.mode != RunMode::Headless) {
+        OpenWindow();
+        input_.SetMousePresent(desc_.mode == RunMode::Windowed);
     }
     const std::vector<std::string> names = scenes_->SceneNames();
     const std::string first = !desc_.firstScene.empty() ? desc_.firstScene
@@ -50,8 +89,49 @@ int Application::Run() {
     lastFrame_ = std::chrono::steady_clock::now();
     while (RunFrame()) {
     }
+    int code = 0;
+    if (desc_.mode == RunMode::Screenshot) {
+        try {
+            WriteScreenshot();
+        } catch (const std::exception& error) {
+            Log::Error("{}", error.what());
+            code = 1;
+        }
+    }
     scenes_->Shutdown();
-    return 0;
+    return code;
+}
+
+void Application::DrawFrame(float seconds) {
+    int width = 0;
+    int height = 0;
+    GLuint framebuffer = 0;
+    if (capture_) {
+        width = capture_->width();
+        height = capture_->height();
+        framebuffer = capture_->framebuffer();
+    } else {
+        window_->DrawableSize(width, height);
+    }
+    renderer_->SetOutput(width, height, framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    window_->Clear();
+    scenes_->RunFrame(seconds);
+    if (desc_.drawOverlay) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, width, height);
+        desc_.drawOverlay();
+    }
+    if (!capture_) {
+        window_->Present();
+    }
+}
+
+void Application::WriteScreenshot() {
+    const std::vector<std::uint8_t> rgb = capture_->ReadRgb();
+    WritePng(desc_.screenshot.file, capture_->width(), capture_->height(), rgb);
+    Log::Info("wrote {} ({}x{}, frame {})", desc_.screenshot.file.string(), capture_->width(),
+              capture_->height(), time_.frameCount());
 }
 
 bool Application::RunFrame() {
@@ -59,7 +139,9 @@ bool Application::RunFrame() {
     if (desc_.frames && time_.frameCount() >= *desc_.frames) {
         return false;
     }
-    if (window_) {
+    if (desc_.mode == RunMode::Screenshot) {
+        DrawFrame(desc_.headlessFrameSeconds);
+    } else if (window_) {
         if (!window_->PumpEvents(input_, screen_)) {
             return false;
         }
@@ -70,9 +152,7 @@ bool Application::RunFrame() {
         const Clock::time_point now = Clock::now();
         const float seconds = std::chrono::duration<float>(now - lastFrame_).count();
         lastFrame_ = now;
-        window_->Clear();
-        scenes_->RunFrame(seconds);
-        window_->Present();
+        DrawFrame(seconds);
     } else {
         scenes_->RunFrame(desc_.headlessFrameSeconds);
     }

@@ -1,6 +1,7 @@
 // The running game: owns every engine service for the length of the process and runs the main
-// loop, either in a window (real time, vsync) or headless (no window, a fixed frame step, as fast
-// as the CPU allows). Both modes run the same frames through the same SceneManager.
+// loop in a window (real time, vsync), headless (no window, no GL, a fixed frame step, as fast as
+// the CPU allows) or for a screenshot (a hidden window, the fixed frame step, every frame drawn,
+// the last one written to a PNG). All modes run the same frames through the same SceneManager.
 #pragma once
 
 #include <chrono>
@@ -26,9 +27,19 @@
 
 namespace engine {
 
+class Renderer;
 class Window;
+namespace gl {
+class RenderTarget;
+}
 
-enum class RunMode { Windowed, Headless };
+enum class RunMode { Windowed, Headless, Screenshot };
+
+struct ScreenshotDesc {
+    std::filesystem::path file;  // RGB PNG
+    int width = 540;
+    int height = 960;
+};
 
 struct ApplicationDesc {
     RunMode mode = RunMode::Windowed;
@@ -42,6 +53,14 @@ struct ApplicationDesc {
     std::function<void(TypeRegistry&)> registerTypes;
     // Runs once per frame after the frame, with the frame's number (progress output, tests).
     std::function<void(std::int64_t)> afterFrame;
+    ScreenshotDesc screenshot;  // RunMode::Screenshot
+
+    // For overlays drawn over the game (the developer console), in windowed and screenshot runs:
+    // once the window and its GL context exist; before they go; and every frame after the scene
+    // is drawn and before the frame is shown or captured, with the frame's framebuffer bound.
+    std::function<void(Window&)> windowOpened;
+    std::function<void()> windowClosing;
+    std::function<void()> drawOverlay;
 };
 
 class Application {
@@ -65,6 +84,10 @@ public:
 
 private:
     bool RunFrame();
+    void OpenWindow();
+    void CloseWindow();
+    void DrawFrame(float seconds);
+    void WriteScreenshot();
 
     ApplicationDesc desc_;
     Time time_;
@@ -79,6 +102,8 @@ private:
     std::unique_ptr<ContentLibrary> content_;
     std::unique_ptr<SceneManager> scenes_;
     std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<gl::RenderTarget> capture_;  // screenshot runs draw here
     Subscription inputStage_;
     std::chrono::steady_clock::time_point lastFrame_;
     volatile bool stopRequested_ = false;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/app/SdlInput.h"
@@ -16,9 +17,21 @@ struct Window::Platform {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool fullscreen = false;
+    std::function<bool(const SDL_Event&)> eventHook;
 };
 
+namespace {
+
+bool HasDisplay() {
+    return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+}  // namespace
+
 Window::Window(const WindowDesc& desc) : platform_(std::make_unique<Platform>()) {
+    if (desc.hidden && !HasDisplay() && std::getenv("SDL_VIDEODRIVER") == nullptr) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw std::runtime_error(std::string("no video device: ") + SDL_GetError());
     }
@@ -29,7 +42,8 @@ Window::Window(const WindowDesc& desc) : platform_(std::make_unique<Platform>())
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     platform_->window = SDL_CreateWindow(
         desc.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, desc.width, desc.height,
-        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+            (desc.hidden ? SDL_WINDOW_HIDDEN : 0));
     if (platform_->window == nullptr) {
         const std::string error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -42,7 +56,7 @@ Window::Window(const WindowDesc& desc) : platform_(std::make_unique<Platform>())
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error("no OpenGL 3.3 core context: " + error);
     }
-    SDL_GL_SetSwapInterval(desc.vsync ? 1 : 0);
+    SDL_GL_SetSwapInterval(desc.vsync && !desc.hidden ? 1 : 0);
     Log::Info("window {}x{} on {}", desc.width, desc.height, RendererName());
 }
 
@@ -77,6 +91,9 @@ bool Window::PumpEvents(Input& input, Screen& screen) {
             event.key.repeat == 0) {
             ToggleFullscreen();
         }
+        if (platform_->eventHook && platform_->eventHook(event)) {
+            continue;
+        }
         if (const auto raw = TranslateEvent(event, width, height)) {
             input.QueueEvent(*raw);
         }
@@ -91,6 +108,22 @@ void Window::Clear() {
     glViewport(0, 0, width, height);
     glClearColor(0.53f, 0.78f, 0.96f, 1.0f);  // the sky's colour until the renderer draws one
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Window::DrawableSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(platform_->window, &width, &height);
+}
+
+void Window::SetEventHook(std::function<bool(const SDL_Event&)> hook) {
+    platform_->eventHook = std::move(hook);
+}
+
+SDL_Window* Window::sdlWindow() const {
+    return platform_->window;
+}
+
+void* Window::glContext() const {
+    return platform_->context;
 }
 
 void Window::Present() {

@@ -4,8 +4,12 @@
 // renderer touch SDL and GL.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+
+struct SDL_Window;
+union SDL_Event;
 
 namespace engine {
 
@@ -17,6 +21,9 @@ struct WindowDesc {
     int width = 540;  // portrait phone proportions
     int height = 960;
     bool vsync = true;
+    // A window nobody sees, for screenshots and benchmarks. With no display (neither DISPLAY nor
+    // WAYLAND_DISPLAY set) it uses SDL's offscreen driver unless SDL_VIDEODRIVER names another.
+    bool hidden = false;
 };
 
 class Window {
@@ -33,6 +40,15 @@ public:
     void Present();
     void ToggleFullscreen();
     std::string RendererName() const;
+    // The size of the window's framebuffer in pixels.
+    void DrawableSize(int& width, int& height) const;
+
+    // Sees every platform event before the game does (an overlay such as the developer console);
+    // returning true keeps the event from the game. The window still handles quit and F11.
+    void SetEventHook(std::function<bool(const SDL_Event&)> hook);
+    // For libraries that draw into the same window (the overlay's platform backend).
+    SDL_Window* sdlWindow() const;
+    void* glContext() const;
 
 private:
     struct Platform;

@@ -1,0 +1,11 @@
+// Teaches the content loader the rendering types: Camera, Light, MeshFilter, MeshRenderer and the
+// Material, MeshAsset, RenderSettings and RenderTexture assets.
+#pragma once
+
+#include "engine/scene/Reflection.h"
+
+namespace engine {
+
+void RegisterRenderTypes(TypeRegistry& types);
+
+}  // namespace engine

@@ -1,0 +1,565 @@
+#include "engine/render/gl/Renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/base/Log.h"
+#include "engine/content/ContentLibrary.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/gl/MeshCache.h"
+#include "engine/render/gl/Program.h"
+#include "engine/render/gl/RenderTarget.h"
+#include "engine/render/gl/Shaders.h"
+#include "engine/render/particles/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kShadowMapSize = 2048;
+constexpr int kFloatsPerBillboard = 9;
+constexpr std::int64_t kMeshIdleFrames = 120;
+
+Vector4 ToVector(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+Vector3 Rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
+
+// The six planes of a view-projection matrix, each as (normal, distance) with the inside positive.
+std::array<Vector4, 6> FrustumPlanes(const Matrix4x4& m) {
+    const Matrix4x4 t = glm::transpose(m);
+    std::array<Vector4, 6> planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1],
+                                     t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+    for (Vector4& plane : planes) {
+        plane /= glm::length(Vector3(plane));
+    }
+    return planes;
+}
+
+bool SphereInside(const std::array<Vector4, 6>& planes, Vector3 centre, float radius) {
+    for (const Vector4& plane : planes) {
+        if (glm::dot(Vector3(plane), centre) + plane.w < -radius) {
+            return false;
+        }
+    }
+    return true;
+}
+
+float LargestAxisScale(const Matrix4x4& m) {
+    return std::sqrt(
+        std::max({glm::dot(Vector3(m[0]), Vector3(m[0])), glm::dot(Vector3(m[1]), Vector3(m[1])),
+                  glm::dot(Vector3(m[2]), Vector3(m[2]))}));
+}
+
+bool UsesVertexColors(MaterialKind kind) {
+    return (static_cast<unsigned>(kind) & 1u) != 0;
+}
+
+}  // namespace
+
+Renderer::Renderer()
+    : meshes_(std::make_unique<gl::MeshCache>()),
+      meshProgram_(std::make_unique<gl::Program>("mesh", gl::kMeshVertex, gl::kMeshFragment)),
+      shadowProgram_(
+          std::make_unique<gl::Program>("shadow", gl::kShadowVertex, gl::kShadowFragment)),
+      skyProgram_(std::make_unique<gl::Program>("sky", gl::kSkyVertex, gl::kSkyFragment)),
+      billboardProgram_(
+          std::make_unique<gl::Program>("billboard", gl::kBillboardVertex, gl::kBillboardFragment)),
+      defaultSettings_(std::make_unique<RenderSettings>()) {
+    glGenVertexArrays(1, &emptyVertexArray_);
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &billboardArray_);
+    glGenBuffers(1, &billboardBuffer_);
+    glBindVertexArray(billboardArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer_);
+    const GLsizei stride = kFloatsPerBillboard * sizeof(float);
+    const int sizes[] = {4, 4, 1};
+    std::size_t offset = 0;
+    for (int i = 0; i < 3; ++i) {
+        glEnableVertexAttribArray(1 + i);
+        glVertexAttribPointer(1 + i, sizes[i], GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset * sizeof(float)));
+        glVertexAttribDivisor(1 + i, 1);
+        offset += static_cast<std::size_t>(sizes[i]);
+    }
+    glBindVertexArray(0);
+
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &shadowFramebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+Renderer::~Renderer() {
+    glDeleteVertexArrays(1, &emptyVertexArray_);
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteVertexArrays(1, &billboardArray_);
+    glDeleteBuffers(1, &billboardBuffer_);
+    glDeleteFramebuffers(1, &shadowFramebuffer_);
+    glDeleteTextures(1, &shadowTexture_);
+}
+
+void Renderer::Attach(SceneManager& scenes) {
+    renderStage_ = scenes.Stage(FrameStage::Render).Subscribe([this] { RenderFrame(); });
+}
+
+void Renderer::SetOutput(int width, int height, std::uint32_t framebuffer) {
+    outputWidth_ = std::max(width, 1);
+    outputHeight_ = std::max(height, 1);
+    outputFramebuffer_ = framebuffer;
+}
+
+const RenderSettings& Renderer::CurrentSettings() {
+    if (!ContentLibrary::HasInstance()) {
+        return *defaultSettings_;
+    }
+    ContentLibrary& content = ContentLibrary::Instance();
+    if (settings_ == nullptr || settingsLibrary_ != content.serial()) {
+        settingsLibrary_ = content.serial();
+        settings_ = defaultSettings_.get();
+        if (std::filesystem::exists(content.root() / "settings" / "RenderSettings.json")) {
+            try {
+                settings_ = &content.LoadSettings<RenderSettings>();
+            } catch (const std::exception& error) {
+                Log::Error("render settings: {}; drawing with the defaults", error.what());
+            }
+        }
+    }
+    return *settings_;
+}
+
+void Renderer::RenderFrame() {
+    ++frame_;
+    stats_ = {};
+    const RenderSettings& settings = CurrentSettings();
+    std::vector<Camera*> cameras(Camera::allCameras().begin(), Camera::allCameras().end());
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+        const bool aTexture = a->targetTexture.IsValid();
+        const bool bTexture = b->targetTexture.IsValid();
+        return aTexture != bTexture ? aTexture : a->depth < b->depth;
+    });
+    for (Camera* camera : cameras) {
+        if (!camera->IsDestroying()) {
+            RenderCamera(*camera, settings);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, outputFramebuffer_);
+    glViewport(0, 0, outputWidth_, outputHeight_);
+    if (frame_ % 60 == 0) {
+        meshes_->ReleaseUnused(frame_, kMeshIdleFrames);
+        // Batches point at cached meshes; rebuild their index after a release.
+        opaque_.clear();
+        opaqueIndex_.clear();
+        casters_.clear();
+        casterIndex_.clear();
+        std::erase_if(targets_, [](const auto& entry) {
+            const ObjectHandle handle{static_cast<std::uint32_t>(entry.first),
+                                      static_cast<std::uint32_t>(entry.first >> 32)};
+            return Object::Resolve(handle) == nullptr;
+        });
+    }
+}
+
+void Renderer::RenderCamera(Camera& camera, const RenderSettings& settings) {
+    ++stats_.cameras;
+    GLuint framebuffer = outputFramebuffer_;
+    gl::RenderTarget* offscreen = nullptr;
+    RenderTexture* texture = camera.targetTexture.Get();
+    if (texture != nullptr || camera.depthTexture) {
+        const ObjectHandle owner = texture != nullptr ? texture->Handle() : camera.Handle();
+        const std::uint64_t key =
+            (static_cast<std::uint64_t>(owner.generation) << 32) | owner.index;
+        const int width = texture != nullptr ? texture->width() : outputWidth_;
+        const int height = texture != nullptr ? texture->height() : outputHeight_;
+        std::unique_ptr<gl::RenderTarget>& target = targets_[key];
+        if (!target) {
+            target = std::make_unique<gl::RenderTarget>(width, height);
+        }
+        target->Resize(width, height);
+        offscreen = target.get();
+        framebuffer = target->framebuffer();
+        if (texture != nullptr) {
+            texture->nativeTexture_ = target->colorTexture();
+        }
+        camera.depthTextureHandle_ = camera.depthTexture ? target->depthTexture() : 0;
+    }
+
+    view_.view = camera.worldToCameraMatrix();
+    view_.projection = camera.projectionMatrix();
+    view_.position = camera.transform().position();
+    view_.forward = camera.transform().forward();
+    const Matrix4x4 viewProjection = view_.projection * view_.view;
+
+    const auto gatherStart = std::chrono::steady_clock::now();
+    Gather(camera, settings);
+    stats_.gatherMilliseconds +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gatherStart)
+            .count();
+
+    const Light* light = Light::allLights().empty() ? nullptr : Light::allLights().front();
+    const bool shadows = light != nullptr && light->shadows != LightShadows::None &&
+                         settings.shadowDistance > 0.0f && !casters_.empty();
+    Matrix4x4 lightViewProjection(1.0f);
+    if (shadows) {
+        const Vector3 direction = glm::normalize(light->direction());
+        const float reach = settings.shadowDistance * 0.5f;
+        const Vector3 centre = view_.position + view_.forward * reach;
+        const Vector3 up = std::abs(direction.y) > 0.99f ? kForward : kUp;
+        const Matrix4x4 lightView = glm::lookAt(centre - direction * (reach * 3.0f), centre, up);
+        lightViewProjection =
+            glm::ortho(-reach, reach, -reach, reach, 0.01f, reach * 6.0f) * lightView;
+        DrawShadowMap(lightViewProjection);
+    }
+
+    const PixelRect rect = camera.pixelRect();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(static_cast<GLint>(rect.x), static_cast<GLint>(rect.y),
+               static_cast<GLsizei>(rect.width), static_cast<GLsizei>(rect.height));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(rect.x), static_cast<GLint>(rect.y),
+              static_cast<GLsizei>(rect.width), static_cast<GLsizei>(rect.height));
+    glDepthMask(GL_TRUE);
+    switch (camera.clearFlags) {
+        case CameraClearFlags::Skybox:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            DrawSky(settings);
+            break;
+        case CameraClearFlags::SolidColor: {
+            const Color& c = camera.backgroundColor;
+            glClearColor(c.r, c.g, c.b, c.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+    glDisable(GL_SCISSOR_TEST);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // front faces wind clockwise as seen from the front
+    gl::Program& program = *meshProgram_;
+    program.Use();
+    program.Set("uViewProjection", viewProjection);
+    program.Set("uLightViewProjection", lightViewProjection);
+    program.Set("uCameraPosition", view_.position);
+    program.Set("uLightDirection",
+                light != nullptr ? glm::normalize(light->direction()) : Vector3(0.0f, -1.0f, 0.0f));
+    program.Set("uLightColor",
+                light != nullptr ? Rgb(light->color) * light->intensity : Vector3(0.0f));
+    program.Set("uAmbient", Rgb(settings.ambient));
+    program.Set("uShadowMode", !shadows ? 0 : light->shadows == LightShadows::Hard ? 1 : 2);
+    program.Set("uShadowStrength", light != nullptr ? light->shadowStrength : 0.0f);
+    program.Set("uShadowTexel", Vector2(1.0f / static_cast<float>(kShadowMapSize)));
+    program.Set("uFog", Vector4(settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f, 0));
+    program.Set("uFogColor", Rgb(settings.fogColor));
+    program.Set("uShadowMap", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glDisable(GL_BLEND);
+    DrawBatches(opaque_, program, true);
+    DrawTransparent();
+    DrawParticles(camera.cullingMask);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+
+    if (offscreen != nullptr && texture == nullptr) {
+        // A screen camera that keeps its depth drew offscreen: show its picture.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, offscreen->framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, outputFramebuffer_);
+        const auto x0 = static_cast<GLint>(rect.x);
+        const auto y0 = static_cast<GLint>(rect.y);
+        const auto x1 = static_cast<GLint>(rect.x + rect.width);
+        const auto y1 = static_cast<GLint>(rect.y + rect.height);
+        glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, outputFramebuffer_);
+    }
+}
+
+Renderer::Batch& Renderer::BatchFor(std::vector<Batch>& batches,
+                                    std::unordered_map<const void*, std::size_t>& index,
+                                    gl::GpuMesh* mesh, MaterialKind kind) {
+    // Mesh records are at least 4-aligned, so the kind fits in the low bits of the key.
+    const void* key = reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(mesh) |
+                                                    static_cast<std::uintptr_t>(kind));
+    const auto [it, added] = index.try_emplace(key, batches.size());
+    if (added) {
+        batches.push_back({mesh, kind, {}});
+    }
+    return batches[it->second];
+}
+
+void Renderer::Gather(const Camera& camera, const RenderSettings& settings) {
+    for (Batch& batch : opaque_) {
+        batch.instances.clear();
+    }
+    for (Batch& batch : casters_) {
+        batch.instances.clear();
+    }
+    transparent_.clear();
+    const std::array<Vector4, 6> planes = FrustumPlanes(view_.projection * view_.view);
+    const float shadowReach = settings.shadowDistance;
+    for (MeshRenderer* renderer : MeshRenderer::allRenderers()) {
+        const GameObject& object = renderer->gameObject();
+        if (renderer->IsDestroying() || ((camera.cullingMask >> object.layer()) & 1) == 0) {
+            continue;
+        }
+        MeshFilter* filter = renderer->meshFilter();
+        if (filter == nullptr) {
+            continue;
+        }
+        const std::shared_ptr<Mesh>& mesh = filter->sharedMesh();
+        if (!mesh || mesh->triangleCount() == 0) {
+            continue;
+        }
+        const Matrix4x4& model = renderer->transform().localToWorldMatrix();
+        const Bounds& bounds = mesh->bounds();
+        const Vector3 centre = Vector3(model * Vector4(bounds.center, 1.0f));
+        const float radius = glm::length(bounds.extents) * LargestAxisScale(model);
+        const bool visible = SphereInside(planes, centre, radius);
+        const bool casts =
+            renderer->castShadows && glm::length(centre - view_.position) < shadowReach + radius;
+        if (!visible && !casts) {
+            continue;
+        }
+        gl::GpuMesh* gpu = &meshes_->Get(*mesh, frame_);
+        const Material& material = renderer->drawnMaterial();
+        const Color& emission = material.emissionColor;
+        const Instance instance{
+            model,
+            ToVector(material.color),
+            {emission.r, emission.g, emission.b, renderer->receiveShadows ? 1.0f : 0.0f}};
+        if (casts && !material.transparent) {
+            BatchFor(casters_, casterIndex_, gpu, MaterialKind::Opaque)
+                .instances.push_back(instance);
+            ++stats_.shadowCasters;
+        }
+        if (!visible) {
+            continue;
+        }
+        ++stats_.instances;
+        if (material.transparent) {
+            transparent_.push_back(
+                {glm::dot(centre - view_.position, view_.forward), gpu, material.kind(), instance});
+        } else {
+            BatchFor(opaque_, opaqueIndex_, gpu, material.kind()).instances.push_back(instance);
+        }
+    }
+}
+
+void Renderer::UploadInstances(std::span<const Instance> instances) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size_bytes()), nullptr,
+                 GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size_bytes()),
+                    instances.data());
+}
+
+void Renderer::BindInstances(std::size_t firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const GLsizei stride = sizeof(Instance);
+    const std::size_t base = firstInstance * sizeof(Instance);
+    for (int column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(4 + column);
+        glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + column * sizeof(Vector4)));
+        glVertexAttribDivisor(4 + column, 1);
+    }
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(Instance, color)));
+    glVertexAttribDivisor(8, 1);
+    glEnableVertexAttribArray(9);
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(Instance, emission)));
+    glVertexAttribDivisor(9, 1);
+}
+
+void Renderer::DrawBatches(std::span<Batch> batches, gl::Program& program, bool setKind) {
+    upload_.clear();
+    for (const Batch& batch : batches) {
+        upload_.insert(upload_.end(), batch.instances.begin(), batch.instances.end());
+    }
+    if (upload_.empty()) {
+        return;
+    }
+    UploadInstances(upload_);
+    std::size_t first = 0;
+    for (const Batch& batch : batches) {
+        if (batch.instances.empty()) {
+            continue;
+        }
+        glBindVertexArray(batch.mesh->vertexArray);
+        BindInstances(first);
+        if (setKind) {
+            program.Set("uVertexColors", UsesVertexColors(batch.kind) ? 1 : 0);
+            program.Set("uFlatNormals", batch.mesh->hasNormals ? 0 : 1);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.instances.size()));
+        ++stats_.drawCalls;
+        first += batch.instances.size();
+    }
+    glBindVertexArray(0);
+}
+
+void Renderer::DrawShadowMap(const Matrix4x4& lightViewProjection) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFramebuffer_);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);  // open meshes (planes) cast from both sides
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    shadowProgram_->Use();
+    shadowProgram_->Set("uLightViewProjection", lightViewProjection);
+    DrawBatches(casters_, *shadowProgram_, false);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::DrawSky(const RenderSettings& settings) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    skyProgram_->Use();
+    skyProgram_->Set("uInverseViewProjection", glm::inverse(view_.projection * view_.view));
+    skyProgram_->Set("uTop", Rgb(settings.skyTop));
+    skyProgram_->Set("uHorizon", Rgb(settings.skyHorizon));
+    skyProgram_->Set("uBottom", Rgb(settings.skyBottom));
+    glBindVertexArray(emptyVertexArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::DrawTransparent() {
+    if (transparent_.empty()) {
+        return;
+    }
+    std::stable_sort(
+        transparent_.begin(), transparent_.end(),
+        [](const TransparentItem& a, const TransparentItem& b) { return a.distance > b.distance; });
+    upload_.clear();
+    for (const TransparentItem& item : transparent_) {
+        upload_.push_back(item.instance);
+    }
+    UploadInstances(upload_);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    // Neighbours in the sorted order that share mesh and kind go in one call.
+    std::size_t first = 0;
+    while (first < transparent_.size()) {
+        std::size_t end = first + 1;
+        while (end < transparent_.size() && transparent_[end].mesh == transparent_[first].mesh &&
+               transparent_[end].kind == transparent_[first].kind) {
+            ++end;
+        }
+        const gl::GpuMesh& mesh = *transparent_[first].mesh;
+        glBindVertexArray(mesh.vertexArray);
+        BindInstances(first);
+        meshProgram_->Set("uVertexColors", UsesVertexColors(transparent_[first].kind) ? 1 : 0);
+        meshProgram_->Set("uFlatNormals", mesh.hasNormals ? 0 : 1);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(end - first));
+        ++stats_.drawCalls;
+        first = end;
+    }
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::DrawParticles(int cullingMask) {
+    if (!SceneManager::HasInstance() || SceneManager::Instance().activeScene() == nullptr) {
+        return;
+    }
+    for (ParticleSystem* system :
+         SceneManager::Instance().activeScene()->FindObjectsOfType<ParticleSystem>()) {
+        if (system->isActiveAndEnabled() &&
+            ((cullingMask >> system->gameObject().layer()) & 1) != 0) {
+            DrawBillboards(system->RenderParticles(), system->additive());
+        }
+    }
+}
+
+void Renderer::DrawBillboards(std::span<const ParticleVertex> particles, bool additive) {
+    if (particles.empty()) {
+        return;
+    }
+    std::vector<const ParticleVertex*> order;
+    order.reserve(particles.size());
+    for (const ParticleVertex& particle : particles) {
+        order.push_back(&particle);
+    }
+    if (!additive) {
+        const Vector3 eye = view_.position;
+        const Vector3 forward = view_.forward;
+        std::stable_sort(order.begin(), order.end(), [&](const auto* a, const auto* b) {
+            return glm::dot(a->position - eye, forward) > glm::dot(b->position - eye, forward);
+        });
+    }
+    billboardData_.clear();
+    for (const ParticleVertex* p : order) {
+        billboardData_.insert(billboardData_.end(),
+                              {p->position.x, p->position.y, p->position.z, p->size, p->color.r,
+                               p->color.g, p->color.b, p->color.a, p->rotationDegrees});
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(billboardData_.size() * sizeof(float)),
+                 billboardData_.data(), GL_STREAM_DRAW);
+    billboardProgram_->Use();
+    billboardProgram_->Set("uViewProjection", view_.projection * view_.view);
+    billboardProgram_->Set("uCameraRight",
+                           Vector3(view_.view[0][0], view_.view[1][0], view_.view[2][0]));
+    billboardProgram_->Set("uCameraUp",
+                           Vector3(view_.view[0][1], view_.view[1][1], view_.view[2][1]));
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(billboardArray_);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(order.size()));
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    ++stats_.drawCalls;
+    stats_.particles += static_cast<int>(order.size());
+}
+
+}  // namespace engine

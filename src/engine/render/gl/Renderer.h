@@ -1,0 +1,138 @@
+// Draws every enabled camera's view of the live scene each frame, in the Render stage of the
+// SceneManager: the sky gradient, the shadow map of the first light, opaque meshes in instanced
+// batches (one draw call per mesh and material kind, whatever the colours), transparent meshes
+// back to front, then particles as soft round billboards. Cameras with a target texture draw
+// first, then screen cameras from the lowest depth up. The Application owns the renderer in
+// windowed and screenshot runs; it needs the GL context current for its whole life.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Material.h"
+#include "engine/render/particles/ParticleVertex.h"
+#include "engine/scene/Event.h"
+
+namespace engine {
+
+class Camera;
+class RenderSettings;
+class SceneManager;
+
+namespace gl {
+class MeshCache;
+class Program;
+class RenderTarget;
+struct GpuMesh;
+}  // namespace gl
+
+// What the last frame cost.
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;
+    int instances = 0;  // mesh instances drawn, over all cameras (shadow pass not counted)
+    int shadowCasters = 0;
+    int particles = 0;
+    double gatherMilliseconds = 0.0;  // CPU time collecting, culling and packing instances
+};
+
+class Renderer {
+public:
+    // Compiles the programs; throws std::runtime_error when the driver cannot.
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws each frame in the scene manager's Render stage until the renderer dies.
+    void Attach(SceneManager& scenes);
+    // Where screen cameras draw: the framebuffer (0 is the window's) and its size in pixels.
+    void SetOutput(int width, int height, std::uint32_t framebuffer = 0);
+
+    // Draws all cameras now.
+    void RenderFrame();
+    // Camera-facing soft round quads in one call, in the view of the camera being drawn (or the
+    // last one drawn); alpha-blended ones are sorted back to front first. An empty span draws
+    // nothing.
+    void DrawBillboards(std::span<const ParticleVertex> particles, bool additive);
+
+    const RenderStats& lastFrameStats() const { return stats_; }
+
+private:
+    struct Instance {
+        Matrix4x4 model;
+        Vector4 color;
+        Vector4 emission;  // alpha: 1 when the renderer receives shadows
+    };
+    struct Batch {
+        gl::GpuMesh* mesh = nullptr;
+        MaterialKind kind = MaterialKind::Opaque;
+        std::vector<Instance> instances;
+    };
+    struct TransparentItem {
+        float distance;
+        gl::GpuMesh* mesh;
+        MaterialKind kind;
+        Instance instance;
+    };
+    struct View {
+        Matrix4x4 view{1.0f};
+        Matrix4x4 projection{1.0f};
+        Vector3 position{0.0f};
+        Vector3 forward{0.0f, 0.0f, 1.0f};
+    };
+
+    void RenderCamera(Camera& camera, const RenderSettings& settings);
+    void Gather(const Camera& camera, const RenderSettings& settings);
+    void DrawShadowMap(const Matrix4x4& lightViewProjection);
+    void DrawSky(const RenderSettings& settings);
+    void DrawBatches(std::span<Batch> batches, gl::Program& program, bool setKind);
+    void DrawTransparent();
+    void DrawParticles(int cullingMask);
+    void BindInstances(std::size_t firstInstance);
+    void UploadInstances(std::span<const Instance> instances);
+    Batch& BatchFor(std::vector<Batch>& batches,
+                    std::unordered_map<const void*, std::size_t>& index, gl::GpuMesh* mesh,
+                    MaterialKind kind);
+    const RenderSettings& CurrentSettings();
+
+    std::unique_ptr<gl::MeshCache> meshes_;
+    std::unique_ptr<gl::Program> meshProgram_;
+    std::unique_ptr<gl::Program> shadowProgram_;
+    std::unique_ptr<gl::Program> skyProgram_;
+    std::unique_ptr<gl::Program> billboardProgram_;
+    std::unique_ptr<RenderSettings> defaultSettings_;
+    std::uint64_t settingsLibrary_ = 0;
+    const RenderSettings* settings_ = nullptr;
+
+    std::uint32_t emptyVertexArray_ = 0;
+    std::uint32_t instanceBuffer_ = 0;
+    std::uint32_t billboardArray_ = 0;
+    std::uint32_t billboardBuffer_ = 0;
+    std::uint32_t shadowFramebuffer_ = 0;
+    std::uint32_t shadowTexture_ = 0;
+
+    std::vector<Batch> opaque_;
+    std::unordered_map<const void*, std::size_t> opaqueIndex_;
+    std::vector<Batch> casters_;
+    std::unordered_map<const void*, std::size_t> casterIndex_;
+    std::vector<TransparentItem> transparent_;
+    std::vector<Instance> upload_;
+    std::vector<float> billboardData_;
+
+    // Offscreen images, by the handle of the render texture or camera they belong to.
+    std::unordered_map<std::uint64_t, std::unique_ptr<gl::RenderTarget>> targets_;
+
+    int outputWidth_ = 1;
+    int outputHeight_ = 1;
+    std::uint32_t outputFramebuffer_ = 0;
+    View view_;
+    std::int64_t frame_ = 0;
+    RenderStats stats_;
+    Subscription renderStage_;
+};
+
+}  // namespace engine
