@@ -1,5 +1,6 @@
-// A headless engine for scene tests: the clock, random source, type registry, content library and
-// scene manager, wired as the application wires them, stepping frames of a fixed length.
+// A headless engine for scene tests: the clock, random source, type registry, content library,
+// scene manager and the frame's services (tweens, animation, navigation, silent audio), wired as
+// the headless application wires them, stepping frames of a fixed length.
 #pragma once
 
 #include <filesystem>
@@ -7,8 +8,11 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/base/Log.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/nav/Navigation.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/SceneApi.h"
 #include "engine/scene/SceneManager.h"
@@ -31,6 +35,9 @@ public:
 
     Time& time() { return time_; }
     Tweens& tweens() { return tweens_; }
+    AnimationSystem& animation() { return animation_; }
+    Navigation& navigation() { return navigation_; }
+    AudioDevice& audio() { return audio_; }
     TypeRegistry& types() { return types_; }
     ContentLibrary& content() { return *content_; }
     SceneManager& scenes() { return *scenes_; }
@@ -50,6 +57,9 @@ private:
 
     Time time_;
     Tweens tweens_{time_};
+    AnimationSystem animation_{time_};
+    Navigation navigation_{time_};
+    AudioDevice audio_;
     Random random_;
     TypeRegistry types_;
     std::unique_ptr<ContentLibrary> content_;

@@ -27,14 +27,25 @@ Application::Application(ApplicationDesc desc) : desc_(std::move(desc)), random_
     content_ = std::make_unique<ContentLibrary>(desc_.contentRoot, types_);
     scenes_ = std::make_unique<SceneManager>(*content_, time_);
     tweens_.Attach(*scenes_);
+    animation_.Attach(*scenes_);
+    navigation_.Attach(*scenes_);
+    // Only a window makes sound: headless and screenshot runs never open the audio device.
+    audio_ = std::make_unique<AudioDevice>(AudioDeviceDesc{
+        .output = desc_.mode == RunMode::Windowed ? AudioOutput::Sdl : AudioOutput::None});
+    audio_->Attach(*scenes_, time_);
     inputStage_ = SubscribeInputStage(
         *scenes_, input_, time_, desc_.inputScript ? std::move(*desc_.inputScript) : InputScript{});
 }
 
 Application::~Application() {
     inputStage_.Reset();
+    audio_->Detach();
+    navigation_.Detach();
+    animation_.Detach();
     tweens_.Detach();
+    // The scene's sources, animators and agents unregister from their services as they go.
     scenes_.reset();
+    audio_.reset();
     CloseWindow();
 }
 
@@ -53,6 +64,11 @@ void Application::OpenWindow() {
             std::make_unique<gl::RenderTarget>(desc_.screenshot.width, desc_.screenshot.height);
         screen_.SetSize(capture_->width(), capture_->height());
     }
+    if (desc_.mode == RunMode::Windowed) {
+        console_.AttachWindow(window_->sdlWindow(), window_->glContext());
+        window_->SetEventHook(
+            [this](const SDL_Event& event) { return console_.ProcessEvent(event); });
+    }
     if (desc_.windowOpened) {
         desc_.windowOpened(*window_);
     }
@@ -65,6 +81,7 @@ void Application::CloseWindow() {
     if (desc_.windowClosing) {
         desc_.windowClosing();
     }
+    console_.DetachWindow();
     capture_.reset();
     renderer_.reset();
     window_.reset();
@@ -122,6 +139,8 @@ void Application::DrawFrame(float seconds) {
         glViewport(0, 0, width, height);
         desc_.drawOverlay();
     }
+    console_.BeginFrame();
+    console_.Render();
     if (!capture_) {
         window_->Present();
     }

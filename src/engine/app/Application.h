@@ -12,12 +12,16 @@
 #include <optional>
 #include <string>
 
+#include "engine/anim/AnimationSystem.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/Screen.h"
+#include "engine/nav/Navigation.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/services/DevConsole.h"
 #include "engine/storage/Database.h"
 #include "engine/storage/KeyValueStore.h"
 #include "engine/storage/PreferencesStore.h"
@@ -91,7 +95,11 @@ private:
 
     ApplicationDesc desc_;
     Time time_;
+    // First, so that it keeps every line logged from here on.
+    DevConsole console_;
     Tweens tweens_{time_};
+    AnimationSystem animation_{time_};
+    Navigation navigation_{time_};
     Random random_;
     TypeRegistry types_;
     Screen screen_;
@@ -101,6 +109,7 @@ private:
     std::unique_ptr<PreferencesStore> preferences_;
     std::unique_ptr<ContentLibrary> content_;
     std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<gl::RenderTarget> capture_;  // screenshot runs draw here

@@ -1,5 +1,5 @@
-// The headless test engine with an AnimationSystem attached to its frame and the animation
-// types registered, reading the small clips and controllers of tests/engine/anim/content (or
+// The headless test engine (its AnimationSystem poses the rigs) with the animation types
+// registered, reading the small clips and controllers of tests/engine/anim/content (or
 // the game's own content). Frames are 0.02 s.
 #pragma once
 
@@ -48,9 +48,7 @@ protected:
         : engine_(std::move(content), [](TypeRegistry& types) {
               RegisterAnimTypes(types);
               types.Register<EventCounter>();
-          }) {
-        animation_.Attach(engine_.scenes());
-    }
+          }) {}
 
     // A scene with one object "Rig" holding an Animator of `controller` (and an EventCounter),
     // with the child "Bone" (which has the child "Tip") unless `withBones` is false.
@@ -69,7 +67,6 @@ protected:
     Transform& BoneOf(Component& owner) { return *owner.transform().Find("Bone"); }
 
     TestEngine engine_;
-    AnimationSystem animation_{engine_.time()};
 };
 
 }  // namespace engine::testing

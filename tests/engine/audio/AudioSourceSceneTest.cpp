@@ -52,7 +52,7 @@ protected:
 
     TempDirectory folder;
     TestEngine engine{MakeContent(folder), RegisterAudioTypes};
-    AudioDevice device;
+    AudioDevice& device = engine.audio();
 };
 
 TEST_F(AudioSourceSceneTest, PlayOnAwakeStartsTheClipAtTheSourcesVolumeAndPitch) {
@@ -179,22 +179,6 @@ TEST_F(AudioSourceSceneTest, ADisabledSourceRefusesToPlay) {
     source.Play();
     EXPECT_THAT(Voices(), SizeIs(0));
     EXPECT_TRUE(log.ContainsError("the source is not active and enabled"));
-}
-
-TEST(AudioSourceWithoutDeviceTest, PlaysAreAcceptedSilentlyWhenNoDeviceExists) {
-    TempDirectory folder;
-    folder.Write("sounds/beep.wav", TenthOfASecond());
-    folder.Write("settings/Sound_Beep.json",
-                 R"({"type": "AudioClip", "fields": {"file": "sounds/beep.wav"}})");
-    TestEngine engine(folder.path(), RegisterAudioTypes);
-    LogCapture log;
-    engine.LoadText(R"({"objects": [{"name": "Speaker", "components": [
-        {"type": "AudioSource", "fields": {"clip": {"asset": "Sound_Beep"}}}]}]})");
-    AudioSource& source = *engine.scene().Find("Speaker")->GetComponent<AudioSource>();
-    source.Play();
-    engine.Step();
-    EXPECT_FALSE(source.isPlaying());
-    EXPECT_EQ(log.ErrorCount(), 0u) << log.Joined();
 }
 
 }  // namespace

@@ -16,8 +16,6 @@ namespace engine::testing {
 
 class NavSceneTest : public ::testing::Test {
 protected:
-    NavSceneTest() { navigation_.Attach(engine_.scenes()); }
-
     // A 20 x 20 floor (top at y 0) under a surface, with `extraObjects` (JSON objects, each
     // followed by a comma) placed in the scene as well.
     Scene& LoadFloor(const std::string& extraObjects) {
@@ -35,7 +33,7 @@ protected:
     NavMeshSurface& Surface() { return *Find("Surface").GetComponent<NavMeshSurface>(); }
 
     TestEngine engine_{TestEngine::DefaultContentRoot(), RegisterNavTypes};
-    Navigation navigation_{engine_.time()};
+    Navigation& navigation_ = engine_.navigation();
 };
 
 // A 4 x 4 pillar of 3 units' height in the middle of the floor.
