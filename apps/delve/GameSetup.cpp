@@ -12,6 +12,7 @@
 #include "engine/render/particles/ParticleTypes.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Random.h"
+#include "engine/ui/UiTypes.h"
 #include "utilities/VelkMath.h"
 
 void RegisterGameTypes(engine::TypeRegistry& types) {
@@ -22,6 +23,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     engine::RegisterNavTypes(types);
     engine::RegisterParticleTypes(types);
     engine::RegisterRenderTypes(types);
+    engine::RegisterUiTypes(types);
     Velk::RegisterBehaviourTypes(types);
 }
 

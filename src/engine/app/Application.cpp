@@ -12,11 +12,14 @@
 #include "engine/render/gl/RenderTarget.h"
 #include "engine/render/gl/Renderer.h"
 #include "engine/render/gl/Screenshot.h"
+#include "engine/ui/UiTypes.h"
 
 namespace engine {
 
 Application::Application(ApplicationDesc desc) : desc_(std::move(desc)), random_(desc_.seed) {
     RegisterRenderTypes(types_);
+    RegisterUiTypes(types_);
+    ui_.AttachInput(input_);
     if (desc_.registerTypes) {
         desc_.registerTypes(types_);
     }

@@ -28,6 +28,7 @@
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -104,6 +105,8 @@ private:
     TypeRegistry types_;
     Screen screen_;
     Input input_;
+    // Headless runs lay out and hit-test the UI too: scripted taps reach its buttons.
+    UiSystem ui_{screen_, time_};
     std::unique_ptr<Database> database_;
     std::unique_ptr<KeyValueStore> keyValues_;
     std::unique_ptr<PreferencesStore> preferences_;
