@@ -19,7 +19,7 @@ void AnimationPlayer::Reflect(TypeBuilder<AnimationPlayer>& type) {
 void AnimationPlayer::Awake() {
     Prepare();
     if (playAutomatically && clip) {
-        Start(SlotOf(clip->name(), "Play"), 0.0f);
+        PlaySlot(SlotOf(clip->name(), "Play"), 0.0f);
     }
 }
 
@@ -59,7 +59,7 @@ int AnimationPlayer::SlotOf(std::string_view clipName, std::string_view operatio
     return -1;
 }
 
-void AnimationPlayer::Start(int slot, float fadeSeconds) {
+void AnimationPlayer::PlaySlot(int slot, float fadeSeconds) {
     if (slot < 0) {
         return;
     }
@@ -77,11 +77,11 @@ void AnimationPlayer::Start(int slot, float fadeSeconds) {
 }
 
 void AnimationPlayer::Play(std::string_view clipName) {
-    Start(SlotOf(clipName, "Play"), 0.0f);
+    PlaySlot(SlotOf(clipName, "Play"), 0.0f);
 }
 
 void AnimationPlayer::CrossFade(std::string_view clipName, float fadeSeconds) {
-    Start(SlotOf(clipName, "CrossFade"), fadeSeconds);
+    PlaySlot(SlotOf(clipName, "CrossFade"), fadeSeconds);
 }
 
 void AnimationPlayer::Stop() {

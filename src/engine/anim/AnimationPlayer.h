@@ -43,7 +43,7 @@ protected:
 private:
     void Prepare();
     int SlotOf(std::string_view clipName, std::string_view operation);
-    void Start(int slot, float fadeSeconds);
+    void PlaySlot(int slot, float fadeSeconds);
     bool Finished() const;
 
     std::vector<Ref<AnimationClip>> slots_;
