@@ -84,12 +84,8 @@ void SendAnimationEvent(GameObject& target, const AnimationEvent& event,
             receivers.emplace_back(component.get());
         }
     }
-    if (receivers.empty()) {
-        ReportOnce(reported, event.function,
-                   fmt::format("'{}': no component takes the animation event '{}'", target.name(),
-                               event.function));
-        return;
-    }
+    // An event nobody takes is skipped quietly: the same rig runs with and without the gameplay
+    // components that listen (a showcase crowd has none).
     for (const Ref<Component>& receiver : receivers) {
         Component* component = receiver.Get();
         if (component == nullptr || !component->isActiveAndEnabled()) {

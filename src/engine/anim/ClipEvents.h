@@ -19,9 +19,9 @@ class GameObject;
 void CollectPassedEvents(const AnimationClip& clip, bool looping, float from, float to,
                          std::vector<const AnimationEvent*>& passed);
 
-// Calls the event's operation on every active component of `target` that has it. An event no
-// component takes, or whose argument kind events cannot carry, is logged once per name in
-// `reported`; an exception from a receiver is logged and the others still run.
+// Calls the event's operation on every active component of `target` that has it; an event no
+// component takes is skipped. One whose argument kind events cannot carry is logged once per name
+// in `reported`; an exception from a receiver is logged and the others still run.
 void SendAnimationEvent(GameObject& target, const AnimationEvent& event,
                         std::set<std::string, std::less<>>& reported);
 

@@ -11,6 +11,7 @@
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
+#include "engine/render/RenderTypes.h"
 #include "support/TestEngine.h"
 
 namespace engine::testing {
@@ -47,6 +48,8 @@ protected:
     explicit AnimTestEngine(std::filesystem::path content = AnimTestContent())
         : engine_(std::move(content), [](TypeRegistry& types) {
               RegisterAnimTypes(types);
+              // The game's stickman carries its look as mesh renderers.
+              RegisterRenderTypes(types);
               types.Register<EventCounter>();
           }) {}
 

@@ -30,6 +30,27 @@ BONES = [
     ("UpperLeg.R", "Hips", (-0.10, -0.02, 0.0)),
     ("LowerLeg.R", "UpperLeg.R", (0.0, -0.42, 0.0)),
 ]
+# The figure's look: low-poly primitives hung below the bones (bone, part, primitive, position,
+# material). A segment pointing down of length L is centred at (0, -L/2, 0) below its joint.
+LIMB = {"segments": 8, "rings": 2}
+VISUALS = [
+    ("Hips", "HipsMesh", {"shape": "Sphere", "radius": 0.11, "segments": 10, "rings": 6}, (0, 0, 0), "StickmanBody"),
+    ("Torso", "TorsoMesh", {"shape": "Capsule", "radius": 0.1, "height": 0.58, **LIMB}, (0, 0.22, 0), "StickmanBody"),
+    ("Head", "HeadMesh", {"shape": "Sphere", "radius": 0.22, "segments": 12, "rings": 8}, (0, 0.23, 0), "StickmanBody"),
+    ("UpperArm.L", "UpperArmMesh", {"shape": "Capsule", "radius": 0.05, "height": 0.38, **LIMB}, (0, -0.15, 0), "StickmanBody"),
+    ("UpperArm.R", "UpperArmMesh", {"shape": "Capsule", "radius": 0.05, "height": 0.38, **LIMB}, (0, -0.15, 0), "StickmanBody"),
+    ("LowerArm.L", "LowerArmMesh", {"shape": "Capsule", "radius": 0.045, "height": 0.34, **LIMB}, (0, -0.14, 0), "StickmanBody"),
+    ("LowerArm.R", "LowerArmMesh", {"shape": "Capsule", "radius": 0.045, "height": 0.34, **LIMB}, (0, -0.14, 0), "StickmanBody"),
+    ("LowerArm.L", "HandMesh", {"shape": "Sphere", "radius": 0.065, "segments": 8, "rings": 4}, (0, -0.28, 0), "StickmanBody"),
+    ("LowerArm.R", "HandMesh", {"shape": "Sphere", "radius": 0.065, "segments": 8, "rings": 4}, (0, -0.28, 0), "StickmanBody"),
+    ("UpperLeg.L", "UpperLegMesh", {"shape": "Capsule", "radius": 0.065, "height": 0.52, **LIMB}, (0, -0.21, 0), "StickmanBody"),
+    ("UpperLeg.R", "UpperLegMesh", {"shape": "Capsule", "radius": 0.065, "height": 0.52, **LIMB}, (0, -0.21, 0), "StickmanBody"),
+    ("LowerLeg.L", "LowerLegMesh", {"shape": "Capsule", "radius": 0.06, "height": 0.5, **LIMB}, (0, -0.2, 0), "StickmanBody"),
+    ("LowerLeg.R", "LowerLegMesh", {"shape": "Capsule", "radius": 0.06, "height": 0.5, **LIMB}, (0, -0.2, 0), "StickmanBody"),
+    ("PickaxeSocket", "PickaxeHandle", {"shape": "Cylinder", "radius": 0.022, "height": 0.5, "segments": 6}, (0, -0.2, 0), "PickaxeHandle"),
+    ("PickaxeSocket", "PickaxeHead", {"shape": "Box", "size": [0.06, 0.07, 0.42]}, (0, -0.45, 0), "PickaxeHead"),
+]
+
 PATHS = {}
 for bone, parent, _ in BONES:
     PATHS[bone] = bone if parent is None else PATHS[parent] + "/" + bone
@@ -194,6 +215,11 @@ def template():
         node = {"name": bone, "position": list(position), "children": []}
         objects[bone] = node
         (root if parent is None else objects[parent])["children"].append(node)
+    for bone, part, primitive, position, material in VISUALS:
+        objects[bone]["children"].append({
+            "name": part, "position": list(position),
+            "components": [{"type": "MeshFilter", "fields": {"primitive": primitive}},
+                           {"type": "MeshRenderer", "fields": {"material": {"asset": material}}}]})
     for node in objects.values():
         if not node["children"]:
             del node["children"]
