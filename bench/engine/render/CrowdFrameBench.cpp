@@ -1,8 +1,10 @@
 // Frame time of the renderer at 1280x720 on the machine's GL (llvmpipe here): 1,000 stickman-like
 // figures of ten primitive parts each, walked and swung every frame, drawn with the sky, the
 // shadow map and fog. Every torso has a colour of its own to show that colours do not split
-// batches. Reports the draw calls and the CPU milliseconds spent outside GL (animation, and the
-// renderer's gathering, culling and packing of instances).
+// batches. Run with the figure's usual detail and with a coarser one (software GL pays mostly per
+// triangle). Reports the draw calls, the CPU milliseconds spent outside GL (animation, and the
+// renderer's gathering, culling and packing of instances) and the milliseconds until the frame's
+// draw calls return, before the GL finishes drawing.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -45,7 +47,7 @@ PrimitiveDesc Capsule(float radius, float height, int segments, int rings) {
 
 class CrowdScene {
 public:
-    CrowdScene() {
+    explicit CrowdScene(bool coarse) {
         scene_.Activate();
         ground_.color = {0.45f, 0.75f, 0.35f, 1.0f};
         GameObject& eye = scene_.CreateGameObject("Camera");
@@ -64,10 +66,10 @@ public:
         PrimitiveDesc head;
         head.shape = PrimitiveShape::Sphere;
         head.radius = 0.25f;
-        head.segments = 10;
-        head.rings = 6;
-        const PrimitiveDesc torso = Capsule(0.22f, 0.8f, 8, 2);
-        const PrimitiveDesc limb = Capsule(0.07f, 0.45f, 6, 1);
+        head.segments = coarse ? 8 : 10;
+        head.rings = coarse ? 4 : 6;
+        const PrimitiveDesc torso = Capsule(0.22f, 0.8f, coarse ? 6 : 8, 2);
+        const PrimitiveDesc limb = Capsule(0.07f, 0.45f, coarse ? 4 : 6, 1);
         for (int i = 0; i < kFigures; ++i) {
             Figure figure;
             GameObject& root = scene_.CreateGameObject("Figure");
@@ -154,17 +156,22 @@ void BM_CrowdFrame(benchmark::State& state) {
         Renderer renderer;
         gl::RenderTarget target(kWidth, kHeight);
         renderer.SetOutput(kWidth, kHeight, target.framebuffer());
-        CrowdScene crowd;
+        CrowdScene crowd(state.range(0) == 0);
         float time = 0.0f;
         double cpuMilliseconds = 0.0;
+        double submitMilliseconds = 0.0;
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
             crowd.Animate(time);
             cpuMilliseconds +=
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                     .count();
+            const auto submit = std::chrono::steady_clock::now();
             renderer.RenderFrame();
+            const auto finish = std::chrono::steady_clock::now();
             glFinish();  // count the drawing, not just the queueing
+            submitMilliseconds +=
+                std::chrono::duration<double, std::milli>(finish - submit).count();
             cpuMilliseconds += renderer.lastFrameStats().gatherMilliseconds;
             time += 1.0f / 60.0f;
         }
@@ -172,12 +179,14 @@ void BM_CrowdFrame(benchmark::State& state) {
         state.counters["draw_calls"] = stats.drawCalls;
         state.counters["instances"] = stats.instances;
         state.counters["shadow_casters"] = stats.shadowCasters;
+        state.counters["submit_ms"] = submitMilliseconds / static_cast<double>(state.iterations());
         state.counters["cpu_ms_outside_gl"] =
             cpuMilliseconds / static_cast<double>(state.iterations());
     }
     Log::SetStderrEnabled(true);
 }
-BENCHMARK(BM_CrowdFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// Argument: 1 for the usual figure (356 triangles), 0 for the coarse one (224).
+BENCHMARK(BM_CrowdFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 }  // namespace engine

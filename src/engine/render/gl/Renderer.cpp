@@ -6,6 +6,7 @@
 #include <array>
 #include <chrono>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 #include "engine/base/Log.h"
 #include "engine/content/ContentLibrary.h"
@@ -28,6 +29,10 @@ namespace {
 constexpr int kShadowMapSize = 2048;
 constexpr int kFloatsPerBillboard = 9;
 constexpr std::int64_t kMeshIdleFrames = 120;
+// Texture units: the shadow map, the drawn mesh's vertices, the camera's instances.
+constexpr int kShadowMapUnit = 0;
+constexpr int kVertexUnit = 1;
+constexpr int kInstanceUnit = 2;
 
 Vector4 ToVector(const Color& c) {
     return {c.r, c.g, c.b, c.a};
@@ -71,15 +76,25 @@ bool UsesVertexColors(MaterialKind kind) {
 
 Renderer::Renderer()
     : meshes_(std::make_unique<gl::MeshCache>()),
-      meshProgram_(std::make_unique<gl::Program>("mesh", gl::kMeshVertex, gl::kMeshFragment)),
+      meshProgram_(
+          std::make_unique<gl::Program>("mesh", gl::kMeshVertex.c_str(), gl::kMeshFragment)),
       shadowProgram_(
-          std::make_unique<gl::Program>("shadow", gl::kShadowVertex, gl::kShadowFragment)),
+          std::make_unique<gl::Program>("shadow", gl::kShadowVertex.c_str(), gl::kShadowFragment)),
       skyProgram_(std::make_unique<gl::Program>("sky", gl::kSkyVertex, gl::kSkyFragment)),
       billboardProgram_(
           std::make_unique<gl::Program>("billboard", gl::kBillboardVertex, gl::kBillboardFragment)),
       defaultSettings_(std::make_unique<RenderSettings>()) {
     glGenVertexArrays(1, &emptyVertexArray_);
-    glGenBuffers(1, &instanceBuffer_);
+    for (InstanceStore& store : instanceStores_) {
+        glGenBuffers(1, &store.buffer);
+        glGenTextures(1, &store.texture);
+    }
+    for (gl::Program* program : {meshProgram_.get(), shadowProgram_.get()}) {
+        program->Use();
+        program->Set("uVertices", kVertexUnit);
+        program->Set("uInstances", kInstanceUnit);
+    }
+    glUseProgram(0);
     glGenVertexArrays(1, &billboardArray_);
     glGenBuffers(1, &billboardBuffer_);
     glBindVertexArray(billboardArray_);
@@ -117,7 +132,10 @@ Renderer::Renderer()
 
 Renderer::~Renderer() {
     glDeleteVertexArrays(1, &emptyVertexArray_);
-    glDeleteBuffers(1, &instanceBuffer_);
+    for (InstanceStore& store : instanceStores_) {
+        glDeleteBuffers(1, &store.buffer);
+        glDeleteTextures(1, &store.texture);
+    }
     glDeleteVertexArrays(1, &billboardArray_);
     glDeleteBuffers(1, &billboardBuffer_);
     glDeleteFramebuffers(1, &shadowFramebuffer_);
@@ -215,17 +233,11 @@ void Renderer::RenderCamera(Camera& camera, const RenderSettings& settings) {
     view_.forward = camera.transform().forward();
     const Matrix4x4 viewProjection = view_.projection * view_.view;
 
-    const auto gatherStart = std::chrono::steady_clock::now();
-    Gather(camera, settings);
-    stats_.gatherMilliseconds +=
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gatherStart)
-            .count();
-
     const Light* light = Light::allLights().empty() ? nullptr : Light::allLights().front();
-    const bool shadows = light != nullptr && light->shadows != LightShadows::None &&
-                         settings.shadowDistance > 0.0f && !casters_.empty();
+    const bool castsShadows =
+        light != nullptr && light->shadows != LightShadows::None && settings.shadowDistance > 0.0f;
     Matrix4x4 lightViewProjection(1.0f);
-    if (shadows) {
+    if (castsShadows) {
         const Vector3 direction = glm::normalize(light->direction());
         const float reach = settings.shadowDistance * 0.5f;
         const Vector3 centre = view_.position + view_.forward * reach;
@@ -233,6 +245,17 @@ void Renderer::RenderCamera(Camera& camera, const RenderSettings& settings) {
         const Matrix4x4 lightView = glm::lookAt(centre - direction * (reach * 3.0f), centre, up);
         lightViewProjection =
             glm::ortho(-reach, reach, -reach, reach, 0.01f, reach * 6.0f) * lightView;
+    }
+
+    const auto gatherStart = std::chrono::steady_clock::now();
+    Gather(camera, settings, castsShadows ? &lightViewProjection : nullptr);
+    UploadInstances();
+    stats_.gatherMilliseconds +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gatherStart)
+            .count();
+
+    const bool shadows = castsShadows && !casters_.empty();
+    if (shadows) {
         DrawShadowMap(lightViewProjection);
     }
 
@@ -283,13 +306,14 @@ void Renderer::RenderCamera(Camera& camera, const RenderSettings& settings) {
     program.Set("uShadowTexel", Vector2(1.0f / static_cast<float>(kShadowMapSize)));
     program.Set("uFog", Vector4(settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f, 0));
     program.Set("uFogColor", Rgb(settings.fogColor));
-    program.Set("uShadowMap", 0);
-    glActiveTexture(GL_TEXTURE0);
+    program.Set("uShadowMap", kShadowMapUnit);
+    glActiveTexture(GL_TEXTURE0 + kShadowMapUnit);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glDisable(GL_BLEND);
-    DrawBatches(opaque_, program, true);
+    DrawOpaque();
     DrawTransparent();
     DrawParticles(camera.cullingMask);
+    glActiveTexture(GL_TEXTURE0 + kShadowMapUnit);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -321,7 +345,8 @@ Renderer::Batch& Renderer::BatchFor(std::vector<Batch>& batches,
     return batches[it->second];
 }
 
-void Renderer::Gather(const Camera& camera, const RenderSettings& settings) {
+void Renderer::Gather(const Camera& camera, const RenderSettings& settings,
+                      const Matrix4x4* lightViewProjection) {
     for (Batch& batch : opaque_) {
         batch.instances.clear();
     }
@@ -330,6 +355,9 @@ void Renderer::Gather(const Camera& camera, const RenderSettings& settings) {
     }
     transparent_.clear();
     const std::array<Vector4, 6> planes = FrustumPlanes(view_.projection * view_.view);
+    // What lies outside the box the shadow map covers cannot cast into it.
+    const std::array<Vector4, 6> lightPlanes =
+        FrustumPlanes(lightViewProjection != nullptr ? *lightViewProjection : Matrix4x4(1.0f));
     const float shadowReach = settings.shadowDistance;
     for (MeshRenderer* renderer : MeshRenderer::allRenderers()) {
         const GameObject& object = renderer->gameObject();
@@ -349,16 +377,21 @@ void Renderer::Gather(const Camera& camera, const RenderSettings& settings) {
         const Vector3 centre = Vector3(model * Vector4(bounds.center, 1.0f));
         const float radius = glm::length(bounds.extents) * LargestAxisScale(model);
         const bool visible = SphereInside(planes, centre, radius);
-        const bool casts =
-            renderer->castShadows && glm::length(centre - view_.position) < shadowReach + radius;
+        const bool casts = lightViewProjection != nullptr && renderer->castShadows &&
+                           glm::length(centre - view_.position) < shadowReach + radius &&
+                           SphereInside(lightPlanes, centre, radius);
         if (!visible && !casts) {
             continue;
         }
-        gl::GpuMesh* gpu = &meshes_->Get(*mesh, frame_);
+        gl::GpuMesh* gpu = meshes_->Get(*mesh, frame_);
+        if (gpu == nullptr) {
+            continue;
+        }
         const Material& material = renderer->drawnMaterial();
         const Color& emission = material.emissionColor;
+        const Matrix4x4 rows = glm::transpose(model);
         const Instance instance{
-            model,
+            {rows[0], rows[1], rows[2]},
             ToVector(material.color),
             {emission.r, emission.g, emission.b, renderer->receiveShadows ? 1.0f : 0.0f}};
         if (casts && !material.transparent) {
@@ -379,60 +412,73 @@ void Renderer::Gather(const Camera& camera, const RenderSettings& settings) {
     }
 }
 
-void Renderer::UploadInstances(std::span<const Instance> instances) {
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size_bytes()), nullptr,
-                 GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size_bytes()),
-                    instances.data());
-}
-
-void Renderer::BindInstances(std::size_t firstInstance) {
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const GLsizei stride = sizeof(Instance);
-    const std::size_t base = firstInstance * sizeof(Instance);
-    for (int column = 0; column < 4; ++column) {
-        glEnableVertexAttribArray(4 + column);
-        glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(base + column * sizeof(Vector4)));
-        glVertexAttribDivisor(4 + column, 1);
-    }
-    glEnableVertexAttribArray(8);
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(base + offsetof(Instance, color)));
-    glVertexAttribDivisor(8, 1);
-    glEnableVertexAttribArray(9);
-    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(base + offsetof(Instance, emission)));
-    glVertexAttribDivisor(9, 1);
-}
-
-void Renderer::DrawBatches(std::span<Batch> batches, gl::Program& program, bool setKind) {
+void Renderer::UploadInstances() {
+    // Shadow casters, then opaque batches, then transparent items back to front, all at once.
     upload_.clear();
-    for (const Batch& batch : batches) {
-        upload_.insert(upload_.end(), batch.instances.begin(), batch.instances.end());
+    for (std::vector<Batch>* batches : {&casters_, &opaque_}) {
+        for (Batch& batch : *batches) {
+            batch.first = upload_.size();
+            upload_.insert(upload_.end(), batch.instances.begin(), batch.instances.end());
+        }
+    }
+    std::stable_sort(
+        transparent_.begin(), transparent_.end(),
+        [](const TransparentItem& a, const TransparentItem& b) { return a.distance > b.distance; });
+    transparentFirst_ = upload_.size();
+    for (const TransparentItem& item : transparent_) {
+        upload_.push_back(item.instance);
     }
     if (upload_.empty()) {
         return;
     }
-    UploadInstances(upload_);
-    std::size_t first = 0;
-    for (const Batch& batch : batches) {
+    instanceStore_ = (instanceStore_ + 1) % instanceStores_.size();
+    InstanceStore& store = instanceStores_[instanceStore_];
+    glBindBuffer(GL_TEXTURE_BUFFER, store.buffer);
+    if (upload_.size() > store.capacity) {
+        // Grown with room to spare, and otherwise kept: a new store each frame costs more than
+        // the copy.
+        store.capacity = std::max(upload_.size(), store.capacity * 2);
+        glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(store.capacity * sizeof(Instance)),
+                     nullptr, GL_STREAM_DRAW);
+        glBindTexture(GL_TEXTURE_BUFFER, store.texture);
+        glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, store.buffer);
+        glBindTexture(GL_TEXTURE_BUFFER, 0);
+    }
+    glBufferSubData(GL_TEXTURE_BUFFER, 0,
+                    static_cast<GLsizeiptr>(upload_.size() * sizeof(Instance)), upload_.data());
+    glBindBuffer(GL_TEXTURE_BUFFER, 0);
+}
+
+void Renderer::DrawInstances(gl::GpuMesh& mesh, std::size_t first, std::size_t count,
+                             gl::Program& program) {
+    glActiveTexture(GL_TEXTURE0 + kVertexUnit);
+    glBindTexture(GL_TEXTURE_BUFFER, mesh.vertexTexture);
+    glActiveTexture(GL_TEXTURE0 + kInstanceUnit);
+    glBindTexture(GL_TEXTURE_BUFFER, instanceStores_[instanceStore_].texture);
+    program.Set("uVertexCount", mesh.vertexCount);
+    const std::size_t perDraw = static_cast<std::size_t>(
+        meshes_->Reserve(mesh, static_cast<std::int32_t>(std::min<std::size_t>(
+                                   count, std::numeric_limits<std::int32_t>::max()))));
+    glBindVertexArray(mesh.vertexArray);
+    for (std::size_t done = 0; done < count; done += perDraw) {
+        const std::size_t copies = std::min(perDraw, count - done);
+        program.Set("uFirstInstance", static_cast<int>(first + done));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(copies) * mesh.indexCount,
+                       GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+    }
+    glBindVertexArray(0);
+}
+
+void Renderer::DrawOpaque() {
+    for (const Batch& batch : opaque_) {
         if (batch.instances.empty()) {
             continue;
         }
-        glBindVertexArray(batch.mesh->vertexArray);
-        BindInstances(first);
-        if (setKind) {
-            program.Set("uVertexColors", UsesVertexColors(batch.kind) ? 1 : 0);
-            program.Set("uFlatNormals", batch.mesh->hasNormals ? 0 : 1);
-        }
-        glDrawElementsInstanced(GL_TRIANGLES, batch.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(batch.instances.size()));
-        ++stats_.drawCalls;
-        first += batch.instances.size();
+        meshProgram_->Set("uVertexColors", UsesVertexColors(batch.kind) ? 1 : 0);
+        meshProgram_->Set("uFlatNormals", batch.mesh->hasNormals ? 0 : 1);
+        DrawInstances(*batch.mesh, batch.first, batch.instances.size(), *meshProgram_);
     }
-    glBindVertexArray(0);
 }
 
 void Renderer::DrawShadowMap(const Matrix4x4& lightViewProjection) {
@@ -442,12 +488,26 @@ void Renderer::DrawShadowMap(const Matrix4x4& lightViewProjection) {
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);  // open meshes (planes) cast from both sides
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     shadowProgram_->Use();
     shadowProgram_->Set("uLightViewProjection", lightViewProjection);
-    DrawBatches(casters_, *shadowProgram_, false);
+    for (const Batch& batch : casters_) {
+        if (batch.instances.empty()) {
+            continue;
+        }
+        // Open meshes (planes) cast from both sides. A closed one's faces turned away from the
+        // light lie behind its lit ones, so skipping them leaves the same depths for half the work.
+        if (batch.mesh->closed) {
+            glEnable(GL_CULL_FACE);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+        DrawInstances(*batch.mesh, batch.first, batch.instances.size(), *shadowProgram_);
+    }
+    glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -470,14 +530,6 @@ void Renderer::DrawTransparent() {
     if (transparent_.empty()) {
         return;
     }
-    std::stable_sort(
-        transparent_.begin(), transparent_.end(),
-        [](const TransparentItem& a, const TransparentItem& b) { return a.distance > b.distance; });
-    upload_.clear();
-    for (const TransparentItem& item : transparent_) {
-        upload_.push_back(item.instance);
-    }
-    UploadInstances(upload_);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -489,17 +541,12 @@ void Renderer::DrawTransparent() {
                transparent_[end].kind == transparent_[first].kind) {
             ++end;
         }
-        const gl::GpuMesh& mesh = *transparent_[first].mesh;
-        glBindVertexArray(mesh.vertexArray);
-        BindInstances(first);
+        gl::GpuMesh& mesh = *transparent_[first].mesh;
         meshProgram_->Set("uVertexColors", UsesVertexColors(transparent_[first].kind) ? 1 : 0);
         meshProgram_->Set("uFlatNormals", mesh.hasNormals ? 0 : 1);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(end - first));
-        ++stats_.drawCalls;
+        DrawInstances(mesh, transparentFirst_ + first, end - first, *meshProgram_);
         first = end;
     }
-    glBindVertexArray(0);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

@@ -1,11 +1,13 @@
 // Draws every enabled camera's view of the live scene each frame, in the Render stage of the
 // SceneManager: the sky gradient, the shadow map of the first light, opaque meshes in instanced
 // batches (one draw call per mesh and material kind, whatever the colours), transparent meshes
-// back to front, then particles as soft round billboards. Cameras with a target texture draw
-// first, then screen cameras from the lowest depth up. The Application owns the renderer in
-// windowed and screenshot runs; it needs the GL context current for its whole life.
+// back to front, then particles as soft round billboards. Each batch is one plain draw call whose
+// vertex ids pick the instance; instance data goes to the GL once per camera. Cameras with a target
+// texture draw first, then screen cameras from the lowest depth up. The Application owns the
+// renderer in windowed and screenshot runs; it needs the GL context current for its whole life.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -62,15 +64,25 @@ public:
     const RenderStats& lastFrameStats() const { return stats_; }
 
 private:
+    // As the shaders read it: five RGBA32F texels.
     struct Instance {
-        Matrix4x4 model;
+        std::array<Vector4, 3> modelRows;  // the model matrix without its last row (0, 0, 0, 1)
         Vector4 color;
         Vector4 emission;  // alpha: 1 when the renderer receives shadows
     };
+    static_assert(sizeof(Instance) == 5 * sizeof(Vector4));
     struct Batch {
         gl::GpuMesh* mesh = nullptr;
         MaterialKind kind = MaterialKind::Opaque;
         std::vector<Instance> instances;
+        std::size_t first = 0;  // where its instances start in the uploaded ones
+    };
+    // Instance data of one camera; cameras take turns over a few of them, so that writing one
+    // never waits for the GL to finish drawing from the one before.
+    struct InstanceStore {
+        std::uint32_t buffer = 0;
+        std::uint32_t texture = 0;
+        std::size_t capacity = 0;  // instances the buffer holds
     };
     struct TransparentItem {
         float distance;
@@ -86,14 +98,17 @@ private:
     };
 
     void RenderCamera(Camera& camera, const RenderSettings& settings);
-    void Gather(const Camera& camera, const RenderSettings& settings);
+    // Casters only with a light matrix, and only those inside its box.
+    void Gather(const Camera& camera, const RenderSettings& settings,
+                const Matrix4x4* lightViewProjection);
     void DrawShadowMap(const Matrix4x4& lightViewProjection);
     void DrawSky(const RenderSettings& settings);
-    void DrawBatches(std::span<Batch> batches, gl::Program& program, bool setKind);
+    void UploadInstances();
+    void DrawInstances(gl::GpuMesh& mesh, std::size_t first, std::size_t count,
+                       gl::Program& program);
+    void DrawOpaque();
     void DrawTransparent();
     void DrawParticles(int cullingMask);
-    void BindInstances(std::size_t firstInstance);
-    void UploadInstances(std::span<const Instance> instances);
     Batch& BatchFor(std::vector<Batch>& batches,
                     std::unordered_map<const void*, std::size_t>& index, gl::GpuMesh* mesh,
                     MaterialKind kind);
@@ -109,7 +124,8 @@ private:
     const RenderSettings* settings_ = nullptr;
 
     std::uint32_t emptyVertexArray_ = 0;
-    std::uint32_t instanceBuffer_ = 0;
+    std::array<InstanceStore, 3> instanceStores_;
+    std::size_t instanceStore_ = 0;  // the one the current camera uses
     std::uint32_t billboardArray_ = 0;
     std::uint32_t billboardBuffer_ = 0;
     std::uint32_t shadowFramebuffer_ = 0;
@@ -121,6 +137,7 @@ private:
     std::unordered_map<const void*, std::size_t> casterIndex_;
     std::vector<TransparentItem> transparent_;
     std::vector<Instance> upload_;
+    std::size_t transparentFirst_ = 0;  // where the sorted transparent instances start in upload_
     std::vector<float> billboardData_;
 
     // Offscreen images, by the handle of the render texture or camera they belong to.

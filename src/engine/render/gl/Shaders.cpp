@@ -2,33 +2,57 @@
 
 namespace engine::gl {
 
-// Per instance: the model matrix (attributes 4 to 7), the colour (8) and the emission with the
-// receive-shadows flag in its alpha (9). Normals are turned by the model matrix divided by the
-// squared scale of each axis, which is its inverse transpose for any rotation and scale.
-const char* const kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 4) in mat4 iModel;
-layout(location = 8) in vec4 iColor;
-layout(location = 9) in vec4 iEmission;
+namespace {
+
+// Meshes are drawn without vertex attributes: the element buffer repeats the mesh's triangles
+// once per instance with each copy offset by the vertex count, so the vertex id tells both the
+// copy and the mesh vertex (one plain draw call for a whole batch is far cheaper on software GL
+// than an instanced one). Vertices are three texels (position with w = 1, normal, colour);
+// instances five (the first three rows of the model matrix, the colour, and the emission with the
+// receive-shadows flag in its alpha), from uFirstInstance on.
+const char* const kMeshFetch = R"(#version 330 core
+uniform samplerBuffer uVertices;
+uniform samplerBuffer uInstances;
+uniform int uVertexCount;
+uniform int uFirstInstance;
+int MeshVertex() {
+    return (gl_VertexID - gl_VertexID / uVertexCount * uVertexCount) * 3;
+}
+int MeshInstance() {
+    return (uFirstInstance + gl_VertexID / uVertexCount) * 5;
+}
+vec4 WorldPosition(int instance, vec4 position) {
+    return vec4(dot(texelFetch(uInstances, instance), position),
+                dot(texelFetch(uInstances, instance + 1), position),
+                dot(texelFetch(uInstances, instance + 2), position), 1.0);
+}
+)";
+
+}  // namespace
+
+// Normals are turned by the model matrix divided by the squared scale of each axis, which is its
+// inverse transpose for any rotation and scale.
+const std::string kMeshVertex = std::string(kMeshFetch) + R"(
 uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
 uniform bool uVertexColors;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
-out vec4 vEmission;
-out vec4 vLightSpace;
+flat out vec4 vEmission;
 void main() {
-    vec4 world = iModel * vec4(aPosition, 1.0);
-    vec3 scale2 = vec3(dot(iModel[0].xyz, iModel[0].xyz), dot(iModel[1].xyz, iModel[1].xyz),
-                       dot(iModel[2].xyz, iModel[2].xyz));
+    int vertex = MeshVertex();
+    int instance = MeshInstance();
+    vec4 world = WorldPosition(instance, texelFetch(uVertices, vertex));
+    vec3 row0 = texelFetch(uInstances, instance).xyz;
+    vec3 row1 = texelFetch(uInstances, instance + 1).xyz;
+    vec3 row2 = texelFetch(uInstances, instance + 2).xyz;
+    vec3 scale2 = row0 * row0 + row1 * row1 + row2 * row2;
+    vec3 normal = texelFetch(uVertices, vertex + 1).xyz / max(scale2, vec3(1e-12));
+    vec4 color = texelFetch(uInstances, instance + 3);
     vWorld = world.xyz;
-    vNormal = mat3(iModel) * (aNormal / max(scale2, vec3(1e-12)));
-    vColor = uVertexColors ? iColor * aColor : iColor;
-    vEmission = iEmission;
-    vLightSpace = uLightViewProjection * world;
+    vNormal = vec3(dot(row0, normal), dot(row1, normal), dot(row2, normal));
+    vColor = uVertexColors ? color * texelFetch(uVertices, vertex + 2) : color;
+    vEmission = texelFetch(uInstances, instance + 4);
     gl_Position = uViewProjection * world;
 }
 )";
@@ -37,8 +61,8 @@ const char* const kMeshFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
-in vec4 vEmission;
-in vec4 vLightSpace;
+flat in vec4 vEmission;
+uniform mat4 uLightViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -52,7 +76,8 @@ uniform vec4 uFog;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 float Shadow() {
-    vec3 p = vLightSpace.xyz / vLightSpace.w * 0.5 + 0.5;
+    vec4 lightSpace = uLightViewProjection * vec4(vWorld, 1.0);
+    vec3 p = lightSpace.xyz / lightSpace.w * 0.5 + 0.5;
     if (uShadowMode == 0 || vEmission.a < 0.5 || any(lessThan(p, vec3(0.0))) ||
         any(greaterThan(p, vec3(1.0)))) {
         return 0.0;
@@ -89,12 +114,10 @@ void main() {
 }
 )";
 
-const char* const kShadowVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 4) in mat4 iModel;
+const std::string kShadowVertex = std::string(kMeshFetch) + R"(
 uniform mat4 uLightViewProjection;
 void main() {
-    gl_Position = uLightViewProjection * (iModel * vec4(aPosition, 1.0));
+    gl_Position = uLightViewProjection * WorldPosition(MeshInstance(), texelFetch(uVertices, MeshVertex()));
 }
 )";
 
