@@ -32,22 +32,21 @@ BONES = [
 ]
 # The figure's look: low-poly primitives hung below the bones (bone, part, primitive, position,
 # material). A segment pointing down of length L is centred at (0, -L/2, 0) below its joint.
-LIMB = {"segments": 8, "rings": 2}
+LIMB = {"segments": 5, "rings": 1}
 VISUALS = [
-    ("Hips", "HipsMesh", {"shape": "Sphere", "radius": 0.11, "segments": 10, "rings": 6}, (0, 0, 0), "StickmanBody"),
-    ("Torso", "TorsoMesh", {"shape": "Capsule", "radius": 0.1, "height": 0.58, **LIMB}, (0, 0.22, 0), "StickmanBody"),
-    ("Head", "HeadMesh", {"shape": "Sphere", "radius": 0.22, "segments": 12, "rings": 8}, (0, 0.23, 0), "StickmanBody"),
+    ("Torso", "TorsoMesh", {"shape": "Capsule", "radius": 0.1, "height": 0.68, "segments": 6, "rings": 1}, (0, 0.17, 0), "StickmanBody"),
+    ("Head", "HeadMesh", {"shape": "Sphere", "radius": 0.22, "segments": 9, "rings": 6}, (0, 0.23, 0), "StickmanBody"),
     ("UpperArm.L", "UpperArmMesh", {"shape": "Capsule", "radius": 0.05, "height": 0.38, **LIMB}, (0, -0.15, 0), "StickmanBody"),
     ("UpperArm.R", "UpperArmMesh", {"shape": "Capsule", "radius": 0.05, "height": 0.38, **LIMB}, (0, -0.15, 0), "StickmanBody"),
     ("LowerArm.L", "LowerArmMesh", {"shape": "Capsule", "radius": 0.045, "height": 0.34, **LIMB}, (0, -0.14, 0), "StickmanBody"),
     ("LowerArm.R", "LowerArmMesh", {"shape": "Capsule", "radius": 0.045, "height": 0.34, **LIMB}, (0, -0.14, 0), "StickmanBody"),
-    ("LowerArm.L", "HandMesh", {"shape": "Sphere", "radius": 0.065, "segments": 8, "rings": 4}, (0, -0.28, 0), "StickmanBody"),
-    ("LowerArm.R", "HandMesh", {"shape": "Sphere", "radius": 0.065, "segments": 8, "rings": 4}, (0, -0.28, 0), "StickmanBody"),
+    ("LowerArm.L", "HandMesh", {"shape": "Sphere", "radius": 0.065, "segments": 5, "rings": 3}, (0, -0.28, 0), "StickmanBody"),
+    ("LowerArm.R", "HandMesh", {"shape": "Sphere", "radius": 0.065, "segments": 5, "rings": 3}, (0, -0.28, 0), "StickmanBody"),
     ("UpperLeg.L", "UpperLegMesh", {"shape": "Capsule", "radius": 0.065, "height": 0.52, **LIMB}, (0, -0.21, 0), "StickmanBody"),
     ("UpperLeg.R", "UpperLegMesh", {"shape": "Capsule", "radius": 0.065, "height": 0.52, **LIMB}, (0, -0.21, 0), "StickmanBody"),
     ("LowerLeg.L", "LowerLegMesh", {"shape": "Capsule", "radius": 0.06, "height": 0.5, **LIMB}, (0, -0.2, 0), "StickmanBody"),
     ("LowerLeg.R", "LowerLegMesh", {"shape": "Capsule", "radius": 0.06, "height": 0.5, **LIMB}, (0, -0.2, 0), "StickmanBody"),
-    ("PickaxeSocket", "PickaxeHandle", {"shape": "Cylinder", "radius": 0.022, "height": 0.5, "segments": 6}, (0, -0.2, 0), "PickaxeHandle"),
+    ("PickaxeSocket", "PickaxeHandle", {"shape": "Cylinder", "radius": 0.022, "height": 0.5, "segments": 4}, (0, -0.2, 0), "PickaxeHandle"),
     ("PickaxeSocket", "PickaxeHead", {"shape": "Box", "size": [0.06, 0.07, 0.42]}, (0, -0.45, 0), "PickaxeHead"),
 ]
 
