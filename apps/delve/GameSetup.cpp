@@ -7,7 +7,9 @@
 #include "core/CoreTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioTypes.h"
+#include "engine/fracture/RegisterFractureTypes.h"
 #include "engine/nav/NavTypes.h"
+#include "engine/physics/RegisterPhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/particles/ParticleTypes.h"
 #include "engine/scene/SceneManager.h"
@@ -20,7 +22,9 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     Velk::Animations::RegisterTypes(types);
     engine::RegisterAnimTypes(types);
     engine::RegisterAudioTypes(types);
+    engine::RegisterFractureTypes(types);
     engine::RegisterNavTypes(types);
+    engine::RegisterPhysicsTypes(types);
     engine::RegisterParticleTypes(types);
     engine::RegisterRenderTypes(types);
     engine::RegisterUiTypes(types);

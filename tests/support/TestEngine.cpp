@@ -36,6 +36,7 @@ TestEngine::TestEngine(std::filesystem::path contentRoot,
     inline_ = std::make_unique<InlineSource>(*content_);
     scenes_ = std::make_unique<SceneManager>(*inline_, time_);
     tweens_.Attach(*scenes_);
+    physics_.Attach(*scenes_);
     animation_.Attach(*scenes_);
     navigation_.Attach(*scenes_);
     audio_.Attach(*scenes_, time_);
@@ -45,6 +46,7 @@ TestEngine::~TestEngine() {
     audio_.Detach();
     navigation_.Detach();
     animation_.Detach();
+    physics_.Detach();
     tweens_.Detach();
     scenes_.reset();
     inline_.reset();

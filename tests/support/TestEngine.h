@@ -1,6 +1,6 @@
 // A headless engine for scene tests: the clock, random source, type registry, content library,
-// scene manager and the frame's services (tweens, animation, navigation, silent audio), wired as
-// the headless application wires them, stepping frames of a fixed length.
+// scene manager and the frame's services (tweens, physics, animation, navigation, silent audio),
+// wired as the headless application wires them, stepping frames of a fixed length.
 #pragma once
 
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/nav/Navigation.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/SceneApi.h"
 #include "engine/scene/SceneManager.h"
@@ -35,6 +36,7 @@ public:
 
     Time& time() { return time_; }
     Tweens& tweens() { return tweens_; }
+    PhysicsWorld& physics() { return physics_; }
     AnimationSystem& animation() { return animation_; }
     Navigation& navigation() { return navigation_; }
     AudioDevice& audio() { return audio_; }
@@ -57,6 +59,7 @@ private:
 
     Time time_;
     Tweens tweens_{time_};
+    PhysicsWorld physics_{time_};
     AnimationSystem animation_{time_};
     Navigation navigation_{time_};
     AudioDevice audio_;

@@ -7,7 +7,10 @@
 
 #include "engine/app/Window.h"
 #include "engine/base/Log.h"
+#include "engine/fracture/RegisterFractureTypes.h"
 #include "engine/input/InputStage.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/RegisterPhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/gl/RenderTarget.h"
 #include "engine/render/gl/Renderer.h"
@@ -19,6 +22,8 @@ namespace engine {
 Application::Application(ApplicationDesc desc) : desc_(std::move(desc)), random_(desc_.seed) {
     RegisterRenderTypes(types_);
     RegisterUiTypes(types_);
+    RegisterPhysicsTypes(types_);
+    RegisterFractureTypes(types_);
     ui_.AttachInput(input_);
     if (desc_.registerTypes) {
         desc_.registerTypes(types_);
@@ -30,6 +35,8 @@ Application::Application(ApplicationDesc desc) : desc_(std::move(desc)), random_
     content_ = std::make_unique<ContentLibrary>(desc_.contentRoot, types_);
     scenes_ = std::make_unique<SceneManager>(*content_, time_);
     tweens_.Attach(*scenes_);
+    ApplyPhysicsSettings();
+    physics_.Attach(*scenes_);
     animation_.Attach(*scenes_);
     navigation_.Attach(*scenes_);
     // Only a window makes sound: headless and screenshot runs never open the audio device.
@@ -45,11 +52,19 @@ Application::~Application() {
     audio_->Detach();
     navigation_.Detach();
     animation_.Detach();
+    physics_.Detach();
     tweens_.Detach();
     // The scene's sources, animators and agents unregister from their services as they go.
     scenes_.reset();
     audio_.reset();
     CloseWindow();
+}
+
+void Application::ApplyPhysicsSettings() {
+    // The settings file is optional: without one the world keeps its defaults.
+    if (std::filesystem::exists(content_->root() / "settings" / "PhysicsSettings.json")) {
+        physics_.ApplySettings(content_->LoadSettings<PhysicsSettings>());
+    }
 }
 
 void Application::OpenWindow() {

@@ -19,6 +19,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/input/Screen.h"
 #include "engine/nav/Navigation.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Reflection.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/services/DevConsole.h"
@@ -89,6 +90,7 @@ public:
 
 private:
     bool RunFrame();
+    void ApplyPhysicsSettings();
     void OpenWindow();
     void CloseWindow();
     void DrawFrame(float seconds);
@@ -99,6 +101,7 @@ private:
     // First, so that it keeps every line logged from here on.
     DevConsole console_;
     Tweens tweens_{time_};
+    PhysicsWorld physics_{time_};
     AnimationSystem animation_{time_};
     Navigation navigation_{time_};
     Random random_;

@@ -1,0 +1,287 @@
+// Trigger enter/stay/exit and collision callbacks as objects move, are switched off and are
+// destroyed, and the collision matrix that decides which layers meet.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "PhysicsTestWorld.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsListener.h"
+#include "engine/physics/PhysicsSettings.h"
+
+namespace engine::testing {
+namespace {
+
+constexpr int kTrap = 8;
+
+class Recorder : public Component, public PhysicsListener {
+    DELVE_TYPE(Recorder)
+public:
+    std::vector<std::string> log;
+    std::map<std::string, int> stays;
+    std::vector<Collision> collisions;
+    bool destroyOtherOnEnter = false;
+    static inline int everyCall = 0;  // survives the recorders, for tests that unload them
+
+    void OnTriggerEnter(Collider& other) override {
+        ++everyCall;
+        log.push_back("enter " + other.name());
+        if (destroyOtherOnEnter) {
+            gameObject().scene().Destroy(other.gameObject());
+        }
+    }
+    void OnTriggerStay(Collider& other) override {
+        ++everyCall;
+        ++stays[other.name()];
+    }
+    void OnTriggerExit(Collider& other) override {
+        ++everyCall;
+        log.push_back("exit " + other.name());
+    }
+    void OnCollisionEnter(const Collision& collision) override {
+        ++everyCall;
+        log.push_back("hit " + collision.collider->name());
+        collisions.push_back(collision);
+    }
+    void OnCollisionExit(const Collision& collision) override {
+        ++everyCall;
+        log.push_back("part " + collision.collider->name());
+    }
+};
+
+using Log = std::vector<std::string>;
+
+class TriggerTest : public PhysicsTestWorld {
+protected:
+    TriggerTest() : PhysicsTestWorld([](TypeRegistry& types) { types.Register<Recorder>(); }) {
+        trigger_ = &Box("Trigger", Vector3(0.0f), Vector3(2.0f));
+        trigger_->SetIsTrigger(true);
+        triggerLog_ = &trigger_->gameObject().AddComponent<Recorder>();
+        mover_ = &Sphere("Mover", Vector3(-3, 0, 0), 0.25f);
+        Body(*mover_).SetIsKinematic(true);
+        moverLog_ = &mover_->gameObject().AddComponent<Recorder>();
+    }
+
+    void MoveTo(float x) {
+        mover_->transform().SetPosition(Vector3(x, 0, 0));
+        Step();
+    }
+    void Enter() {
+        MoveTo(0.0f);
+        ASSERT_EQ(triggerLog_->log, Log{"enter Mover"});
+        triggerLog_->log.clear();
+        moverLog_->log.clear();
+    }
+
+    BoxCollider* trigger_ = nullptr;
+    SphereCollider* mover_ = nullptr;
+    Recorder* triggerLog_ = nullptr;
+    Recorder* moverLog_ = nullptr;
+};
+
+TEST_F(TriggerTest, AMoverPassingThroughEntersStaysAndExitsOnce) {
+    for (float x = -3.0f; x <= 3.0f; x += 0.25f) {
+        MoveTo(x);
+    }
+    EXPECT_EQ(triggerLog_->log, (Log{"enter Mover", "exit Mover"}));
+    EXPECT_EQ(moverLog_->log, (Log{"enter Trigger", "exit Trigger"}));
+    // Inside for x in [-1.25, 1.25] (the sphere touches the box): 11 steps, the first an enter.
+    EXPECT_EQ(triggerLog_->stays["Mover"], 10);
+    EXPECT_EQ(moverLog_->stays["Trigger"], 10);
+}
+
+TEST_F(TriggerTest, DeactivatingTheMoverInsideExitsAtOnceAndReactivatingEntersAgain) {
+    Enter();
+    mover_->gameObject().SetActive(false);
+    EXPECT_EQ(triggerLog_->log, Log{"exit Mover"});
+    EXPECT_TRUE(moverLog_->log.empty()) << "an inactive object hears nothing";
+    Step(3);
+    EXPECT_EQ(triggerLog_->log, Log{"exit Mover"});
+    mover_->gameObject().SetActive(true);
+    Step();
+    EXPECT_EQ(triggerLog_->log, (Log{"exit Mover", "enter Mover"}));
+}
+
+TEST_F(TriggerTest, DisablingTheColliderInsideExitsAtOnce) {
+    Enter();
+    mover_->SetEnabled(false);
+    EXPECT_EQ(triggerLog_->log, Log{"exit Mover"});
+    EXPECT_EQ(moverLog_->log, Log{}) << "the departing side is told nothing";
+}
+
+TEST_F(TriggerTest, DestroyingTheMoverInsideExitsWhileItIsStillThere) {
+    Enter();
+    scene().Destroy(mover_->gameObject());
+    Step();
+    EXPECT_EQ(triggerLog_->log, Log{"exit Mover"});
+    EXPECT_EQ(physics_.OverlapSphere(Vector3(0.0f), 0.5f).size(), 1u);  // only the trigger
+    Step(3);
+    EXPECT_EQ(triggerLog_->log, Log{"exit Mover"});
+}
+
+TEST_F(TriggerTest, DestroyingTheTriggerTellsTheMoverAndNeverTheDestroyedListener) {
+    Enter();
+    scene().Destroy(trigger_->gameObject());
+    Step();  // the destroyed trigger's recorder is gone after this frame
+    EXPECT_EQ(moverLog_->log, Log{"exit Trigger"});
+    Step(2);
+    EXPECT_EQ(moverLog_->log, Log{"exit Trigger"});
+}
+
+TEST_F(TriggerTest, DestroyingTheOtherFromInsideTheCallbackKeepsThePairBalanced) {
+    triggerLog_->destroyOtherOnEnter = true;
+    MoveTo(0.0f);
+    Step(3);
+    EXPECT_EQ(triggerLog_->log, (Log{"enter Mover", "exit Mover"}));
+}
+
+TEST_F(TriggerTest, ADestroyedObjectBetweenFramesIsGoneBeforeTheNextStep) {
+    Enter();
+    // Destroyed after the frame's steps: taken down at the frame's end, which closes the pair.
+    scene().Destroy(mover_->gameObject());
+    engine_.Step(1, 0.001f);  // a frame too short for a fixed step
+    EXPECT_EQ(triggerLog_->log, Log{"exit Mover"});
+}
+
+TEST_F(TriggerTest, UnloadingTheSceneEmptiesTheWorldAndCallsNoOne) {
+    Enter();
+    const int before = Recorder::everyCall;
+    engine_.LoadText(R"({"objects": []})");
+    EXPECT_EQ(Recorder::everyCall, before);
+    EXPECT_EQ(physics_.ColliderCount(), 0);
+    EXPECT_EQ(physics_.BodyCount(), 0);
+    Step(2);
+    EXPECT_EQ(Recorder::everyCall, before);
+}
+
+TEST_F(TriggerTest, ATriggerOnAChildOfABodyReportsToTheBodysObjectToo) {
+    GameObject& carrier = Spawn("Carrier", Vector3(0, 5, 0));
+    auto& carrierLog = carrier.AddComponent<Recorder>();
+    auto& body = carrier.AddComponent<Rigidbody>();
+    body.SetIsKinematic(true);
+    GameObject& sensor = Spawn("Sensor", Vector3(0, 5, 0), &carrier.transform());
+    sensor.AddComponent<SphereCollider>().SetIsTrigger(true);
+    Step();
+    EXPECT_EQ(sensor.GetComponent<SphereCollider>()->attachedRigidbody(), &body);
+    carrier.transform().SetPosition(Vector3(0.0f));
+    Step();
+    EXPECT_EQ(carrierLog.log, Log{"enter Trigger"});
+    EXPECT_EQ(triggerLog_->log, Log{"enter Sensor"});
+}
+
+class CollisionTest : public PhysicsTestWorld {
+protected:
+    CollisionTest() : PhysicsTestWorld([](TypeRegistry& types) { types.Register<Recorder>(); }) {
+        floor_ = &Floor();
+        floorLog_ = &floor_->gameObject().AddComponent<Recorder>();
+        ball_ = &Sphere("Ball", Vector3(0, 2, 0), 0.5f);
+        ballBody_ = &Body(*ball_);
+        ballLog_ = &ball_->gameObject().AddComponent<Recorder>();
+    }
+
+    BoxCollider* floor_ = nullptr;
+    SphereCollider* ball_ = nullptr;
+    Rigidbody* ballBody_ = nullptr;
+    Recorder* floorLog_ = nullptr;
+    Recorder* ballLog_ = nullptr;
+};
+
+TEST_F(CollisionTest, ABallLandingOnTheFloorHitsItOnceWithAContact) {
+    Step(100);
+    EXPECT_EQ(ballLog_->log, Log{"hit Floor"});
+    EXPECT_EQ(floorLog_->log, Log{"hit Ball"});
+    EXPECT_NEAR(ball_->transform().position().y, 0.5f, 0.02f);
+
+    ASSERT_EQ(ballLog_->collisions.size(), 1u);
+    const Collision& seenByBall = ballLog_->collisions.front();
+    EXPECT_EQ(seenByBall.collider.Get(), floor_);
+    EXPECT_FALSE(seenByBall.rigidbody) << "the floor is static";
+    EXPECT_LT(seenByBall.relativeVelocity.y, -4.0f) << "falling about 1.5 units reaches 5 m/s";
+    ASSERT_FALSE(seenByBall.contacts.empty());
+    const ContactPoint& contact = seenByBall.contacts.front();
+    EXPECT_NEAR(contact.normal.y, 1.0f, 1e-3f) << "from the floor towards the ball";
+    EXPECT_NEAR(contact.point.y, 0.0f, 0.05f);
+    EXPECT_EQ(contact.thisCollider.Get(), ball_);
+    EXPECT_EQ(contact.otherCollider.Get(), floor_);
+
+    ASSERT_EQ(floorLog_->collisions.size(), 1u);
+    const Collision& seenByFloor = floorLog_->collisions.front();
+    EXPECT_EQ(seenByFloor.rigidbody.Get(), ballBody_);
+    EXPECT_GT(seenByFloor.relativeVelocity.y, 4.0f);
+    EXPECT_NEAR(seenByFloor.contacts.front().normal.y, -1.0f, 1e-3f);
+}
+
+TEST_F(CollisionTest, LiftingTheBallOffTheFloorPartsThem) {
+    Step(100);
+    ball_->transform().SetPosition(Vector3(0, 3, 0));
+    Step();
+    EXPECT_EQ(ballLog_->log, (Log{"hit Floor", "part Floor"}));
+}
+
+TEST_F(CollisionTest, APartOfACompoundBodyReportsToItsObjectAndTheBodys) {
+    GameObject& cart = Spawn("Cart", Vector3(5, 2, 0));
+    auto& cartLog = cart.AddComponent<Recorder>();
+    GameObject& wheel = Spawn("Wheel", Vector3(5, 1.5f, 0), &cart.transform());
+    wheel.AddComponent<SphereCollider>();
+    auto& wheelLog = wheel.AddComponent<Recorder>();
+    cart.AddComponent<Rigidbody>();
+    Step(100);
+    EXPECT_EQ(cartLog.log, Log{"hit Floor"});
+    EXPECT_EQ(wheelLog.log, Log{"hit Floor"});
+    ASSERT_EQ(cartLog.collisions.size(), 1u);
+    EXPECT_EQ(cartLog.collisions.front().contacts.front().thisCollider->name(), "Wheel");
+}
+
+struct MatrixCase {
+    const char* name;
+    bool ignoreTrapAndDefault;
+    bool ignoreAfterLanding;
+    bool fallsThrough;
+};
+
+TEST_F(CollisionTest, CollisionMatrixTable) {
+    const MatrixCase cases[] = {
+        {"layers collide", false, false, false},
+        {"layers ignored from the start", true, false, true},
+        {"layers ignored once resting", false, true, true},
+    };
+    for (const MatrixCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        physics_.IgnoreLayerCollision(kTrap, 0, c.ignoreTrapAndDefault);
+        ball_->gameObject().SetLayer(kTrap);
+        ballBody_->SetPosition(Vector3(0, 2, 0));
+        ballBody_->SetVelocity(Vector3(0.0f));
+        Step(60);
+        if (c.ignoreAfterLanding) {
+            physics_.IgnoreLayerCollision(kTrap, 0, true);
+            Step(60);
+        }
+        EXPECT_EQ(physics_.GetIgnoreLayerCollision(0, kTrap),
+                  c.ignoreTrapAndDefault || c.ignoreAfterLanding);
+        EXPECT_EQ(ball_->transform().position().y < -1.0f, c.fallsThrough);
+        physics_.IgnoreLayerCollision(kTrap, 0, false);
+    }
+}
+
+TEST_F(CollisionTest, TheSettingsAssetIgnoresLayerPairsByName) {
+    PhysicsSettings settings;
+    settings.ignoredLayerPairs = {{"Trap", "Default"}, {"Fire", "NoSuchLayer"}};
+    settings.gravity = Vector3(0, -20, 0);
+    LogCapture logged;
+    physics_.ApplySettings(settings);
+    EXPECT_TRUE(physics_.GetIgnoreLayerCollision(kTrap, 0));
+    EXPECT_FALSE(physics_.GetIgnoreLayerCollision(9, 0));
+    EXPECT_TRUE(logged.ContainsError("NoSuchLayer"));
+    EXPECT_EQ(physics_.gravity(), Vector3(0, -20, 0));
+}
+
+TEST_F(CollisionTest, TheSettingsFileOfTheGameLoads) {
+    ContentLibrary content(DELVE_CONTENT_DIR, engine_.types());
+    const PhysicsSettings& settings = content.LoadSettings<PhysicsSettings>();
+    EXPECT_EQ(settings.gravity, Vector3(0.0f, -9.81f, 0.0f));
+}
+
+}  // namespace
+}  // namespace engine::testing
