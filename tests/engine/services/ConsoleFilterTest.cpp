@@ -49,7 +49,7 @@ TEST(ConsoleFilter, ShowsEverythingOnlyWhileNothingIsSwitchedOff) {
     filter.SetShows(LogLevel::Error, false);
     EXPECT_FALSE(filter.ShowsEverything());
     filter.SetShows(LogLevel::Error, true);
-    filter.text() = "x";
+    filter.text() = std::string(1, 'x');
     EXPECT_FALSE(filter.ShowsEverything());
 }
 
