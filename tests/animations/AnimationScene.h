@@ -12,6 +12,7 @@
 #include "animations/AnimationTypes.h"
 #include "core/CoreTypes.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/UiTypes.h"
 #include "support/TestEngine.h"
 
 namespace Velk::Animations::testing {
@@ -23,6 +24,7 @@ public:
                   [](engine::TypeRegistry& types) {
                       Core::RegisterTypes(types);
                       RegisterTypes(types);
+                      engine::RegisterUiTypes(types);
                       types.Register<NudgeAnimation>();
                   }) {
         engine_.LoadText(sceneText);
