@@ -25,14 +25,9 @@ float Reach(float maxDistance) {
 // all of them.
 class RayCollector final : public btCollisionWorld::RayResultCallback {
 public:
-    RayCollector(const WorldState& state, Vector3 origin, Vector3 to, LayerMask mask,
-                 bool hitTriggers, bool all)
-        : state_(state),
-          origin_(origin),
-          to_(to),
-          mask_(mask),
-          hitTriggers_(hitTriggers),
-          all_(all) {}
+    RayCollector(const WorldState& state, Vector3 origin, LayerMask mask, bool hitTriggers,
+                 bool all)
+        : state_(state), origin_(origin), mask_(mask), hitTriggers_(hitTriggers), all_(all) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -79,7 +74,6 @@ public:
 private:
     const WorldState& state_;
     Vector3 origin_;
-    Vector3 to_;
     LayerMask mask_;
     bool hitTriggers_;
     bool all_;
@@ -220,7 +214,7 @@ std::vector<RaycastHit> WorldState::RaycastAll(Vector3 origin, Vector3 direction
     EnsureAabbs();
     const Vector3 unit = glm::normalize(direction);
     const Vector3 to = origin + unit * length;
-    RayCollector collector(*this, origin, to, mask, hitTriggers, true);
+    RayCollector collector(*this, origin, mask, hitTriggers, true);
     world.rayTest(ToBullet(origin), ToBullet(to), collector);
     auto found = collector.hits_;
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
@@ -242,7 +236,7 @@ std::optional<RaycastHit> WorldState::Raycast(Vector3 origin, Vector3 direction,
     EnsureAabbs();
     const Vector3 unit = glm::normalize(direction);
     const Vector3 to = origin + unit * length;
-    RayCollector collector(*this, origin, to, mask, hitTriggers, false);
+    RayCollector collector(*this, origin, mask, hitTriggers, false);
     world.rayTest(ToBullet(origin), ToBullet(to), collector);
     if (collector.hits_.empty()) {
         return std::nullopt;
