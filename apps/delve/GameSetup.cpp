@@ -15,6 +15,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Random.h"
 #include "engine/ui/UiTypes.h"
+#include "engine/vcam/VcamTypes.h"
 #include "utilities/VelkMath.h"
 
 void RegisterGameTypes(engine::TypeRegistry& types) {
@@ -28,6 +29,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     engine::RegisterParticleTypes(types);
     engine::RegisterRenderTypes(types);
     engine::RegisterUiTypes(types);
+    engine::RegisterVcamTypes(types);
     Velk::RegisterBehaviourTypes(types);
 }
 

@@ -1,6 +1,7 @@
 #include "animations/AnimationTypes.h"
 
 #include "animations/AvoidChildrenFade.h"
+#include "animations/CameraDistanceAnimation.h"
 #include "animations/DurationData.h"
 #include "animations/FadeAnimation.h"
 #include "animations/JumpAnimation.h"
@@ -24,6 +25,7 @@ void RegisterTypes(engine::TypeRegistry& types) {
     types.Register<JumpAnimation>();
     types.Register<PointAnimation>();
     types.Register<AvoidChildrenFade>();
+    types.Register<CameraDistanceAnimation>();
 }
 
 }  // namespace Velk::Animations

@@ -13,6 +13,7 @@
 #include "core/CoreTypes.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiTypes.h"
+#include "engine/vcam/VcamTypes.h"
 #include "support/TestEngine.h"
 
 namespace Velk::Animations::testing {
@@ -25,6 +26,7 @@ public:
                       Core::RegisterTypes(types);
                       RegisterTypes(types);
                       engine::RegisterUiTypes(types);
+                      engine::RegisterVcamTypes(types);
                       types.Register<NudgeAnimation>();
                   }) {
         engine_.LoadText(sceneText);
