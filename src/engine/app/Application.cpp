@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/app/ConsoleButton.h"
 #include "engine/app/Window.h"
 #include "engine/base/Log.h"
 #include "engine/fracture/RegisterFractureTypes.h"
@@ -15,6 +16,7 @@
 #include "engine/render/gl/RenderTarget.h"
 #include "engine/render/gl/Renderer.h"
 #include "engine/render/gl/Screenshot.h"
+#include "engine/render/gl/UiRenderer.h"
 #include "engine/ui/UiTypes.h"
 
 namespace engine {
@@ -25,6 +27,7 @@ Application::Application(ApplicationDesc desc) : desc_(std::move(desc)), random_
     RegisterPhysicsTypes(types_);
     RegisterFractureTypes(types_);
     ui_.AttachInput(input_);
+    ui_.events().SetWorldRaycaster(&pointerRaycaster_);
     if (desc_.registerTypes) {
         desc_.registerTypes(types_);
     }
@@ -49,6 +52,7 @@ Application::Application(ApplicationDesc desc) : desc_(std::move(desc)), random_
 
 Application::~Application() {
     inputStage_.Reset();
+    ui_.events().SetWorldRaycaster(nullptr);
     audio_->Detach();
     navigation_.Detach();
     animation_.Detach();
@@ -77,6 +81,10 @@ void Application::OpenWindow() {
     window_ = std::make_unique<Window>(windowDesc);
     renderer_ = std::make_unique<Renderer>();
     renderer_->Attach(*scenes_);
+    uiRenderer_ = std::make_unique<UiRenderer>(UiRendererDesc{content_->root() / "sprites"});
+    if (desc_.consoleButton.value_or(desc_.mode == RunMode::Windowed)) {
+        consoleButton_ = std::make_unique<ConsoleButton>(console_);
+    }
     if (desc_.mode == RunMode::Screenshot) {
         capture_ =
             std::make_unique<gl::RenderTarget>(desc_.screenshot.width, desc_.screenshot.height);
@@ -100,7 +108,9 @@ void Application::CloseWindow() {
         desc_.windowClosing();
     }
     console_.DetachWindow();
+    consoleButton_.reset();
     capture_.reset();
+    uiRenderer_.reset();
     renderer_.reset();
     window_.reset();
 }
@@ -152,9 +162,10 @@ void Application::DrawFrame(float seconds) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     window_->Clear();
     scenes_->RunFrame(seconds);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    uiRenderer_->Draw(ui_, ui_.BuildDrawList(), width, height);
     if (desc_.drawOverlay) {
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glViewport(0, 0, width, height);
         desc_.drawOverlay();
     }
     console_.BeginFrame();

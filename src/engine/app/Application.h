@@ -1,7 +1,8 @@
 // The running game: owns every engine service for the length of the process and runs the main
 // loop in a window (real time, vsync), headless (no window, no GL, a fixed frame step, as fast as
 // the CPU allows) or for a screenshot (a hidden window, the fixed frame step, every frame drawn,
-// the last one written to a PNG). All modes run the same frames through the same SceneManager.
+// the last one written to a PNG). All modes run the same frames through the same SceneManager;
+// with a window, the UI is drawn over each frame's 3D image and under the console.
 #pragma once
 
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "engine/anim/AnimationSystem.h"
+#include "engine/app/CameraPointerRaycaster.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/input/Input.h"
@@ -33,7 +35,9 @@
 
 namespace engine {
 
+class ConsoleButton;
 class Renderer;
+class UiRenderer;
 class Window;
 namespace gl {
 class RenderTarget;
@@ -67,6 +71,9 @@ struct ApplicationDesc {
     std::function<void(Window&)> windowOpened;
     std::function<void()> windowClosing;
     std::function<void()> drawOverlay;
+    // The on-screen button that opens the developer console; by default shown in windowed runs
+    // only, so screenshots show the game alone. Headless runs never have one.
+    std::optional<bool> consoleButton;
 };
 
 class Application {
@@ -110,6 +117,8 @@ private:
     Input input_;
     // Headless runs lay out and hit-test the UI too: scripted taps reach its buttons.
     UiSystem ui_{screen_, time_};
+    // Taps that miss the UI reach 3D objects through the main camera's ray.
+    CameraPointerRaycaster pointerRaycaster_;
     std::unique_ptr<Database> database_;
     std::unique_ptr<KeyValueStore> keyValues_;
     std::unique_ptr<PreferencesStore> preferences_;
@@ -118,6 +127,8 @@ private:
     std::unique_ptr<AudioDevice> audio_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<UiRenderer> uiRenderer_;
+    std::unique_ptr<ConsoleButton> consoleButton_;
     std::unique_ptr<gl::RenderTarget> capture_;  // screenshot runs draw here
     Subscription inputStage_;
     std::chrono::steady_clock::time_point lastFrame_;
