@@ -18,6 +18,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/vcam/CameraBrain.h"
+#include "engine/vcam/VirtualCamera.h"
 #include "support/TestEngine.h"
 
 namespace {
@@ -125,6 +127,25 @@ TEST_F(UiDemoSceneTest, BuyFillsTheSliderAndDigSweepsItsShine) {
     engine_.Step(6);
     EXPECT_LT(slider->value(), 0.2f);
     EXPECT_EQ(buys, 1);
+}
+
+TEST_F(UiDemoSceneTest, DigBlendsToTheCloseCameraAndBuyBlendsBack) {
+    const auto* brain = Object("Main Camera").GetComponent<engine::CameraBrain>();
+    ASSERT_NE(brain, nullptr);
+    engine::Transform& eye = Object("Main Camera").transform();
+    engine_.Step();
+    EXPECT_EQ(&brain->ActiveVirtualCamera()->gameObject(), &Object("Wide Cam"));
+
+    Script(engine::InputScript().Tap(NextFrame(), CentreOf("Dig Button")));
+    engine_.Step(3);
+    EXPECT_EQ(&brain->ActiveVirtualCamera()->gameObject(), &Object("Close Cam"));
+    EXPECT_TRUE(brain->IsBlending());
+    engine_.Step(75);
+    EXPECT_LT(glm::distance(eye.position(), Object("Close Cam").transform().position()), 1e-3f);
+
+    Script(engine::InputScript().Tap(NextFrame(), CentreOf("Buy Button")));
+    engine_.Step(78);
+    EXPECT_LT(glm::distance(eye.position(), Object("Wide Cam").transform().position()), 1e-3f);
 }
 
 }  // namespace
