@@ -15,6 +15,7 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/app/CameraPointerRaycaster.h"
+#include "engine/app/SplineDebugPage.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/input/Input.h"
@@ -107,6 +108,7 @@ private:
     Time time_;
     // First, so that it keeps every line logged from here on.
     DevConsole console_;
+    SplineDebugPage splinePage_{console_};
     Tweens tweens_{time_};
     PhysicsWorld physics_{time_};
     AnimationSystem animation_{time_};
