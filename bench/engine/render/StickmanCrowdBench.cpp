@@ -2,7 +2,8 @@
 // showcase scene with its crowd grown to 1,000 copies of the content template, every one posed
 // by its Animator (run, mine, idle and jump at their own moments) and drawn instanced with the
 // shadow map, sky and fog. Reports the milliseconds of the frame spent outside GL (the scene's
-// frame with its animation, and the renderer's gathering and packing) beside the whole frame.
+// frame with its animation, and the renderer's gathering and packing, also on its own) beside the
+// whole frame, and the triangles submitted for the view and for the shadow map.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -86,19 +87,25 @@ void BM_StickmanCrowdFrame(benchmark::State& state) {
         GrowCrowd(ActiveScene(), content);
         scenes.RunFrame(kFrameSeconds);
         double outsideGl = 0.0;
+        double gathering = 0.0;
         for (auto _ : state) {
             const auto start = std::chrono::steady_clock::now();
             scenes.RunFrame(kFrameSeconds);
             const auto framed = std::chrono::steady_clock::now();
             renderer.RenderFrame();
             glFinish();  // count the drawing, not just the queueing
+            gathering += renderer.lastFrameStats().gatherMilliseconds;
             outsideGl += std::chrono::duration<double, std::milli>(framed - start).count() +
                          renderer.lastFrameStats().gatherMilliseconds;
         }
         const RenderStats& stats = renderer.lastFrameStats();
         state.counters["draw_calls"] = stats.drawCalls;
         state.counters["instances"] = stats.instances;
-        state.counters["cpu_ms_outside_gl"] = outsideGl / static_cast<double>(state.iterations());
+        state.counters["triangles"] = static_cast<double>(stats.triangles);
+        state.counters["shadow_triangles"] = static_cast<double>(stats.shadowTriangles);
+        const auto iterations = static_cast<double>(state.iterations());
+        state.counters["cpu_ms_outside_gl"] = outsideGl / iterations;
+        state.counters["gather_ms"] = gathering / iterations;
         scenes.Shutdown();
     }
     Log::SetStderrEnabled(true);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "engine/render/MeshAsset.h"
 #include "engine/render/Primitives.h"
@@ -37,6 +38,10 @@ public:
     void SetSharedMesh(std::shared_ptr<Mesh> mesh);
     // This holder's own copy of its mesh, made at the first call, so changes stay here.
     Mesh& mesh();
+    // What to draw where one unit of the mesh covers `pixelsPerUnit` pixels on screen: for the
+    // shared mesh of a primitive, the coarsest make of the same primitive that keeps within
+    // `pixelError` pixels of it; any other mesh as it is.
+    const std::shared_ptr<Mesh>& MeshForDetail(float pixelsPerUnit, float pixelError);
 
     // The shared mesh of a primitive description: one mesh per description while anything holds it.
     static std::shared_ptr<Mesh> SharedPrimitive(const PrimitiveDesc& desc);
@@ -44,7 +49,16 @@ public:
     static void Reflect(TypeBuilder<MeshFilter>& type);
 
 private:
+    // The coarser makes of a primitive's mesh, from level 1 on, each one differing from the one
+    // before; shared like the primitive's mesh, one per description while anything holds it.
+    struct CoarserMeshes {
+        std::vector<std::shared_ptr<Mesh>> meshes;
+        std::vector<float> extraDepths;  // how much deeper their faces lie than the full mesh's
+    };
+    static std::shared_ptr<const CoarserMeshes> SharedCoarserMeshes(const PrimitiveDesc& desc);
+
     std::shared_ptr<Mesh> mesh_;
+    std::shared_ptr<const CoarserMeshes> coarser_;  // null unless the mesh is the primitive's
     bool resolved_ = false;
     bool ownsCopy_ = false;
 };

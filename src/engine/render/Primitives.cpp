@@ -192,23 +192,87 @@ void PrimitiveDesc::Reflect(TypeBuilder<PrimitiveDesc>& type) {
 }
 
 Mesh MakePrimitive(const PrimitiveDesc& desc) {
-    auto orDefault = [](int value, int fallback) { return value > 0 ? value : fallback; };
-    switch (desc.shape) {
+    const PrimitiveDesc d = CoarserPrimitive(desc, 0);
+    switch (d.shape) {
         case PrimitiveShape::Box:
-            return MakeBox(desc.size);
+            return MakeBox(d.size);
         case PrimitiveShape::Sphere:
-            return MakeSphere(desc.radius, orDefault(desc.segments, 12), orDefault(desc.rings, 8));
+            return MakeSphere(d.radius, d.segments, d.rings);
         case PrimitiveShape::Capsule:
-            return MakeCapsule(desc.radius, desc.height, orDefault(desc.segments, 12),
-                               orDefault(desc.rings, 3));
+            return MakeCapsule(d.radius, d.height, d.segments, d.rings);
         case PrimitiveShape::Cylinder:
-            return MakeCylinder(desc.radius, desc.height, orDefault(desc.segments, 12));
+            return MakeCylinder(d.radius, d.height, d.segments);
         case PrimitiveShape::Plane:
-            return MakePlane({desc.size.x, desc.size.z}, orDefault(desc.rings, 10));
+            return MakePlane({d.size.x, d.size.z}, d.rings);
         case PrimitiveShape::None:
             break;
     }
     return {};
+}
+
+PrimitiveDesc CoarserPrimitive(const PrimitiveDesc& desc, int level) {
+    level = std::clamp(level, 0, kPrimitiveDetailLevels - 1);
+    auto orDefault = [](int value, int fallback) { return value > 0 ? value : fallback; };
+    // A count at this level, never below `fewest` (unless the full count already is).
+    auto coarser = [level](int count, int fewest) {
+        const int scaled = (count * (kPrimitiveDetailLevels - level) + kPrimitiveDetailLevels / 2) /
+                           kPrimitiveDetailLevels;
+        return std::clamp(scaled, std::min(fewest, count), count);
+    };
+    PrimitiveDesc d = desc;
+    switch (d.shape) {
+        case PrimitiveShape::Sphere:
+            // Four segments and two rings make an octahedron, the roundest body of so few faces.
+            d.segments = coarser(orDefault(d.segments, 12), 4);
+            d.rings = coarser(orDefault(d.rings, 8), 2);
+            break;
+        case PrimitiveShape::Capsule:
+            d.segments = coarser(orDefault(d.segments, 12), 3);
+            d.rings = coarser(orDefault(d.rings, 3), 1);
+            break;
+        case PrimitiveShape::Cylinder:
+            d.segments = coarser(orDefault(d.segments, 12), 3);
+            break;
+        case PrimitiveShape::Plane:
+            d.rings = orDefault(d.rings, 10);
+            break;
+        case PrimitiveShape::Box:
+        case PrimitiveShape::None:
+            break;
+    }
+    return d;
+}
+
+float PrimitiveFacetDepth(const PrimitiveDesc& desc) {
+    const PrimitiveDesc d = CoarserPrimitive(desc, 0);
+    const float radius = NonNegative(d.radius);
+    // How far the middle of a chord over `angle` of a circle lies inside it.
+    auto sagitta = [radius](float angle) { return radius * (1.0f - std::cos(angle * 0.5f)); };
+    constexpr float kPi = std::numbers::pi_v<float>;
+    // A face spans a step around the axis and one along it; its middle lies deeper by both.
+    const float around = sagitta(2.0f * kPi / static_cast<float>(std::max(d.segments, 3)));
+    switch (d.shape) {
+        case PrimitiveShape::Sphere:
+            return around + sagitta(kPi / static_cast<float>(std::max(d.rings, 2)));
+        case PrimitiveShape::Capsule:
+            return around + sagitta(0.5f * kPi / static_cast<float>(std::max(d.rings, 1)));
+        case PrimitiveShape::Cylinder:
+            return around;
+        case PrimitiveShape::Box:
+        case PrimitiveShape::Plane:
+        case PrimitiveShape::None:
+            break;
+    }
+    return 0.0f;
+}
+
+int DetailLevelFor(std::span<const float> extraDepths, float pixelsPerUnit, float pixelError) {
+    int level = 0;
+    while (level < static_cast<int>(extraDepths.size()) &&
+           extraDepths[static_cast<std::size_t>(level)] * pixelsPerUnit <= pixelError) {
+        ++level;
+    }
+    return level;
 }
 
 }  // namespace engine

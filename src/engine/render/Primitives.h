@@ -3,6 +3,7 @@
 // raised to it and negative sizes count as zero, so every call returns a usable mesh.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "engine/render/Mesh.h"
@@ -43,5 +44,22 @@ struct PrimitiveDesc {
 
 // The mesh a description stands for; an empty mesh for PrimitiveShape::None.
 Mesh MakePrimitive(const PrimitiveDesc& desc);
+
+// Levels of detail a primitive can be drawn at, from the full one (0) to the coarsest, so that
+// what covers few pixels on screen costs few triangles.
+constexpr int kPrimitiveDetailLevels = 4;
+// The same shape at `level`, with its zero counts replaced by the defaults: level k keeps about
+// (kPrimitiveDetailLevels - k) / kPrimitiveDetailLevels of the full segments and rings, down to
+// the fewest that still enclose a body (and never more than the full one). Boxes and planes look
+// the same with fewer triangles at no level, so they stay as they are; levels outside the range
+// are clamped.
+PrimitiveDesc CoarserPrimitive(const PrimitiveDesc& desc, int level);
+// How deep, at most, the flat faces of the shape's mesh lie inside the smooth shape it stands
+// for, in the units of the mesh: zero for boxes and planes.
+float PrimitiveFacetDepth(const PrimitiveDesc& desc);
+// The coarsest level that looks like the full one within `pixelError` pixels where one unit of
+// the mesh covers `pixelsPerUnit` pixels; `extraDepths` holds, for each level from 1 on, how much
+// deeper its faces lie than the full level's (growing with the level).
+int DetailLevelFor(std::span<const float> extraDepths, float pixelsPerUnit, float pixelError);
 
 }  // namespace engine

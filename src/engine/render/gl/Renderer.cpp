@@ -27,6 +27,15 @@ namespace engine {
 namespace {
 
 constexpr int kShadowMapSize = 2048;
+// Far meshes are drawn coarser while their outline moves by at most this many pixels; shadows,
+// softened by their filter, may move by more.
+constexpr float kDetailPixelError = 1.0f;
+constexpr float kShadowDetailPixelError = 2.0f;
+// Up close the flat facets themselves are part of the look: a mesh whose bounding sphere is
+// larger than this on screen keeps its full detail whatever the outline.
+constexpr float kFullDetailPixelRadius = 12.0f;
+// A mesh whose bounding sphere is smaller than this on screen would light hardly any pixel.
+constexpr float kSmallestPixelRadius = 0.5f;
 constexpr int kFloatsPerBillboard = 9;
 constexpr std::int64_t kMeshIdleFrames = 120;
 // Texture units: the shadow map, the drawn mesh's vertices, the camera's instances.
@@ -359,6 +368,11 @@ void Renderer::Gather(const Camera& camera, const RenderSettings& settings,
     const std::array<Vector4, 6> lightPlanes =
         FrustumPlanes(lightViewProjection != nullptr ? *lightViewProjection : Matrix4x4(1.0f));
     const float shadowReach = settings.shadowDistance;
+    // How many pixels one world unit covers on screen one unit in front of the camera (or
+    // anywhere, looking orthographically).
+    const bool orthographic = view_.projection[2][3] == 0.0f;
+    const float pixelsPerUnitAtOne = view_.projection[1][1] * 0.5f * camera.pixelRect().height;
+    const float nearClip = std::max(camera.nearClipPlane, 1e-4f);
     for (MeshRenderer* renderer : MeshRenderer::allRenderers()) {
         const GameObject& object = renderer->gameObject();
         if (renderer->IsDestroying() || ((camera.cullingMask >> object.layer()) & 1) == 0) {
@@ -375,7 +389,15 @@ void Renderer::Gather(const Camera& camera, const RenderSettings& settings,
         const Matrix4x4& model = renderer->transform().localToWorldMatrix();
         const Bounds& bounds = mesh->bounds();
         const Vector3 centre = Vector3(model * Vector4(bounds.center, 1.0f));
-        const float radius = glm::length(bounds.extents) * LargestAxisScale(model);
+        const float scale = LargestAxisScale(model);
+        const float radius = glm::length(bounds.extents) * scale;
+        // Pixels a unit covers at the sphere's nearest point; a camera inside it sees full detail.
+        const float depth = glm::dot(centre - view_.position, view_.forward) - radius;
+        const float pixelsPerUnit =
+            orthographic ? pixelsPerUnitAtOne : pixelsPerUnitAtOne / std::max(depth, nearClip);
+        if (radius * pixelsPerUnit < kSmallestPixelRadius) {
+            continue;
+        }
         const bool visible = SphereInside(planes, centre, radius);
         const bool casts = lightViewProjection != nullptr && renderer->castShadows &&
                            glm::length(centre - view_.position) < shadowReach + radius &&
@@ -383,8 +405,18 @@ void Renderer::Gather(const Camera& camera, const RenderSettings& settings,
         if (!visible && !casts) {
             continue;
         }
-        gl::GpuMesh* gpu = meshes_->Get(*mesh, frame_);
-        if (gpu == nullptr) {
+        const float meshPixelsPerUnit = radius * pixelsPerUnit > kFullDetailPixelRadius
+                                            ? std::numeric_limits<float>::infinity()
+                                            : pixelsPerUnit * scale;
+        gl::GpuMesh* gpu =
+            visible
+                ? meshes_->Get(*filter->MeshForDetail(meshPixelsPerUnit, kDetailPixelError), frame_)
+                : nullptr;
+        gl::GpuMesh* caster =
+            casts ? meshes_->Get(*filter->MeshForDetail(meshPixelsPerUnit, kShadowDetailPixelError),
+                                 frame_)
+                  : nullptr;
+        if (gpu == nullptr && caster == nullptr) {
             continue;
         }
         const Material& material = renderer->drawnMaterial();
@@ -394,12 +426,12 @@ void Renderer::Gather(const Camera& camera, const RenderSettings& settings,
             {rows[0], rows[1], rows[2]},
             ToVector(material.color),
             {emission.r, emission.g, emission.b, renderer->receiveShadows ? 1.0f : 0.0f}};
-        if (casts && !material.transparent) {
-            BatchFor(casters_, casterIndex_, gpu, MaterialKind::Opaque)
+        if (caster != nullptr && !material.transparent) {
+            BatchFor(casters_, casterIndex_, caster, MaterialKind::Opaque)
                 .instances.push_back(instance);
             ++stats_.shadowCasters;
         }
-        if (!visible) {
+        if (gpu == nullptr) {
             continue;
         }
         ++stats_.instances;
@@ -450,7 +482,7 @@ void Renderer::UploadInstances() {
 }
 
 void Renderer::DrawInstances(gl::GpuMesh& mesh, std::size_t first, std::size_t count,
-                             gl::Program& program) {
+                             gl::Program& program, std::int64_t& triangles) {
     glActiveTexture(GL_TEXTURE0 + kVertexUnit);
     glBindTexture(GL_TEXTURE_BUFFER, mesh.vertexTexture);
     glActiveTexture(GL_TEXTURE0 + kInstanceUnit);
@@ -467,6 +499,7 @@ void Renderer::DrawInstances(gl::GpuMesh& mesh, std::size_t first, std::size_t c
                        GL_UNSIGNED_INT, nullptr);
         ++stats_.drawCalls;
     }
+    triangles += static_cast<std::int64_t>(count) * (mesh.indexCount / 3);
     glBindVertexArray(0);
 }
 
@@ -477,7 +510,8 @@ void Renderer::DrawOpaque() {
         }
         meshProgram_->Set("uVertexColors", UsesVertexColors(batch.kind) ? 1 : 0);
         meshProgram_->Set("uFlatNormals", batch.mesh->hasNormals ? 0 : 1);
-        DrawInstances(*batch.mesh, batch.first, batch.instances.size(), *meshProgram_);
+        DrawInstances(*batch.mesh, batch.first, batch.instances.size(), *meshProgram_,
+                      stats_.triangles);
     }
 }
 
@@ -505,7 +539,8 @@ void Renderer::DrawShadowMap(const Matrix4x4& lightViewProjection) {
         } else {
             glDisable(GL_CULL_FACE);
         }
-        DrawInstances(*batch.mesh, batch.first, batch.instances.size(), *shadowProgram_);
+        DrawInstances(*batch.mesh, batch.first, batch.instances.size(), *shadowProgram_,
+                      stats_.shadowTriangles);
     }
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -544,7 +579,8 @@ void Renderer::DrawTransparent() {
         gl::GpuMesh& mesh = *transparent_[first].mesh;
         meshProgram_->Set("uVertexColors", UsesVertexColors(transparent_[first].kind) ? 1 : 0);
         meshProgram_->Set("uFlatNormals", mesh.hasNormals ? 0 : 1);
-        DrawInstances(mesh, transparentFirst_ + first, end - first, *meshProgram_);
+        DrawInstances(mesh, transparentFirst_ + first, end - first, *meshProgram_,
+                      stats_.triangles);
         first = end;
     }
     glDepthMask(GL_TRUE);

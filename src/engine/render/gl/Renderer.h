@@ -1,10 +1,12 @@
 // Draws every enabled camera's view of the live scene each frame, in the Render stage of the
 // SceneManager: the sky gradient, the shadow map of the first light, opaque meshes in instanced
 // batches (one draw call per mesh and material kind, whatever the colours), transparent meshes
-// back to front, then particles as soft round billboards. Each batch is one plain draw call whose
-// vertex ids pick the instance; instance data goes to the GL once per camera. Cameras with a target
-// texture draw first, then screen cameras from the lowest depth up. The Application owns the
-// renderer in windowed and screenshot runs; it needs the GL context current for its whole life.
+// back to front, then particles as soft round billboards. Primitives small on screen are drawn as
+// coarser makes of themselves, and meshes under a pixel not at all. Each batch is one plain draw
+// call whose vertex ids pick the instance; instance data goes to the GL once per camera. Cameras
+// with a target texture draw first, then screen cameras from the lowest depth up. The Application
+// owns the renderer in windowed and screenshot runs; it needs the GL context current for its whole
+// life.
 #pragma once
 
 #include <array>
@@ -38,7 +40,9 @@ struct RenderStats {
     int instances = 0;  // mesh instances drawn, over all cameras (shadow pass not counted)
     int shadowCasters = 0;
     int particles = 0;
-    double gatherMilliseconds = 0.0;  // CPU time collecting, culling and packing instances
+    std::int64_t triangles = 0;        // submitted for the cameras' views, culled faces included
+    std::int64_t shadowTriangles = 0;  // submitted for the shadow map
+    double gatherMilliseconds = 0.0;   // CPU time collecting, culling and packing instances
 };
 
 class Renderer {
@@ -105,7 +109,7 @@ private:
     void DrawSky(const RenderSettings& settings);
     void UploadInstances();
     void DrawInstances(gl::GpuMesh& mesh, std::size_t first, std::size_t count,
-                       gl::Program& program);
+                       gl::Program& program, std::int64_t& triangles);
     void DrawOpaque();
     void DrawTransparent();
     void DrawParticles(int cullingMask);
