@@ -5,6 +5,7 @@
 #include "animations/AnimationTypes.h"
 #include "behaviours/BehaviourTypes.h"
 #include "core/CoreTypes.h"
+#include "game/crowd/CrowdTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/fracture/RegisterFractureTypes.h"
@@ -31,6 +32,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     engine::RegisterUiTypes(types);
     engine::RegisterVcamTypes(types);
     Velk::RegisterBehaviourTypes(types);
+    Velk::RegisterCrowdTypes(types);
 }
 
 void InstallLaunchSteps(engine::SceneManager& scenes, std::optional<std::uint32_t> seed) {

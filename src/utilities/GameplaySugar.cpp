@@ -6,6 +6,8 @@
 
 #include "core/GameError.h"
 #include "engine/base/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/FieldTraits.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
@@ -143,6 +145,22 @@ void GameplaySugar::SetLayerRecursively(ObjectArg obj, int newLayer) {
         return;
     }
     SetLayerOfTree(*object, newLayer);
+}
+
+std::vector<engine::Collider*> GameplaySugar::GetOverlaps(const engine::BoxCollider& b) {
+    const engine::ColliderGeometry box = b.WorldGeometry();
+    const engine::Transform& placed = b.transform();
+    const engine::Quaternion rotation = placed.rotation();
+    return engine::Physics::OverlapBox(placed.position() + rotation * box.center, box.halfExtents,
+                                       rotation);
+}
+
+engine::GameObject* GameplaySugar::PartnerOf(const engine::Collision& collision) {
+    if (const engine::Rigidbody* body = collision.rigidbody.Get()) {
+        return &body->gameObject();
+    }
+    const engine::Collider* collider = collision.collider.Get();
+    return collider != nullptr ? &collider->gameObject() : nullptr;
 }
 
 const engine::GameObject* GameplaySugar::Asker(ObjectArg other, bool canBeNull) {

@@ -11,6 +11,8 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/SceneApi.h"
@@ -140,6 +142,28 @@ public:
     static void IfCanFind(ObjectArg other, const std::function<void(T&)>& func) {
         CallIfFound(Find<T>(other), func);
     }
+
+    // --- Collisions ------------------------------------------------------------------------------
+    // The partner of a collision is the object of the other side's body, or of its collider when
+    // that side is static: where a listener on that side hears of the contact. A partner that has
+    // died since finds nothing.
+
+    template <class T>
+    static bool Is(const engine::Collision& collision) {
+        return Is<T>(PartnerOf(collision));
+    }
+    template <class T>
+    static T* Get(const engine::Collision& collision) {
+        return Get<T>(PartnerOf(collision));
+    }
+    template <class T>
+    static void IfCanGet(const engine::Collision& collision, const std::function<void(T&)>& func) {
+        CallIfFound(Get<T>(collision), func);
+    }
+
+    // Every collider overlapping the box of `b` as it stands in the world (its centre, size,
+    // scale and rotation all applied), `b` itself included.
+    static std::vector<engine::Collider*> GetOverlaps(const engine::BoxCollider& b);
 
     // Call `func(other)` (when given) if `other` is null / not null; a Ref that reads null is null.
     template <class T>
@@ -367,6 +391,7 @@ private:
         return collected;
     }
 
+    static engine::GameObject* PartnerOf(const engine::Collision& collision);
     // The asker's object; null when there is none, which canBeNull false refuses.
     static const engine::GameObject* Asker(ObjectArg other, bool canBeNull);
     [[noreturn]] static void ThrowSingleNotFound(const std::type_info& type,

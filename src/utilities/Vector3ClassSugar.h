@@ -1,12 +1,14 @@
-// Per-axis views of a transform's position and angles: reading x, y or z reads the whole vector,
-// writing one reads it, replaces that component and writes it back. A view holds a Ref to its
-// transform, so using it after the transform died throws instead of touching freed memory.
+// Per-axis views of a transform's position and angles and of a body's velocity: reading x, y or z
+// reads the whole vector, writing one reads it, replaces that component and writes it back. A
+// view holds a Ref to its target, so using it after the target died throws instead of touching
+// freed memory.
 #pragma once
 
 #include <functional>
 #include <utility>
 
 #include "engine/math/Math.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Ref.h"
 #include "engine/scene/Transform.h"
 
@@ -44,6 +46,7 @@ public:
     // World and local Euler angles in degrees.
     static Vector3Class Euler(engine::Ref<engine::Transform> target);
     static Vector3Class LocalEuler(engine::Ref<engine::Transform> target);
+    static Vector3Class Velocity(engine::Ref<engine::Rigidbody> target);
 };
 
 }  // namespace Velk::Utilities

@@ -100,6 +100,12 @@ engine::Vector3 VelkMath::RandomPointInsideBox2D(float a, bool includeNegative) 
     return RandomPointInsideBox(a, a, 0.0f, includeNegative);
 }
 
+engine::Vector3 VelkMath::RandomPointInsideBoxCollider(const engine::Transform& transform,
+                                                       const engine::BoxCollider& box) {
+    const engine::Vector3 half = glm::abs(box.size()) * 0.5f;
+    return transform.TransformPoint(box.center() + RandomPointInsideBox(-half, half));
+}
+
 engine::Quaternion VelkMath::RandomRotation() {
     return engine::Euler(RandomPointInsideBox(360.0f, 360.0f, 360.0f));
 }

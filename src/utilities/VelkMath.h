@@ -5,6 +5,8 @@
 
 #include "core/DataContainer.h"
 #include "engine/math/Math.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/scene/Transform.h"
 
 namespace Velk::Utilities {
 
@@ -37,6 +39,10 @@ public:
     static engine::Vector3 RandomPointInsideBox(float a, bool includeNegative = true);
     // z is always 0.
     static engine::Vector3 RandomPointInsideBox2D(float a, bool includeNegative = true);
+    // A point inside `box` placed as if it sat on `transform` (its centre, rotation and scale
+    // applied), drawn per axis, x then y then z, from the box's local extent.
+    static engine::Vector3 RandomPointInsideBoxCollider(const engine::Transform& transform,
+                                                        const engine::BoxCollider& box);
     // Euler angles each drawn from [-360, 360] degrees.
     static engine::Quaternion RandomRotation();
 

@@ -6,12 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/Animator.h"
-#include "engine/render/RenderTypes.h"
 #include "support/TestEngine.h"
 
 namespace engine::testing {
@@ -45,12 +45,15 @@ inline std::filesystem::path AnimTestContent() {
 
 class AnimTestEngine : public ::testing::Test {
 protected:
-    explicit AnimTestEngine(std::filesystem::path content = AnimTestContent())
-        : engine_(std::move(content), [](TypeRegistry& types) {
+    // `moreTypes` adds what other content needs (the game's stickman: its look and its ragdoll).
+    explicit AnimTestEngine(std::filesystem::path content = AnimTestContent(),
+                            std::function<void(TypeRegistry&)> moreTypes = {})
+        : engine_(std::move(content), [moreTypes](TypeRegistry& types) {
               RegisterAnimTypes(types);
-              // The game's stickman carries its look as mesh renderers.
-              RegisterRenderTypes(types);
               types.Register<EventCounter>();
+              if (moreTypes) {
+                  moreTypes(types);
+              }
           }) {}
 
     // A scene with one object "Rig" holding an Animator of `controller` (and an EventCounter),

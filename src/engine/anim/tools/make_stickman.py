@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the stickman rig template, its four clips and its controllers into content/.
+"""Writes the stickman rig template (with its ragdoll), its four clips and its controllers into
+content/.
 
 Run from anywhere: python3 src/engine/anim/tools/make_stickman.py. The output is committed; the
 game never runs this. Angles are Euler degrees; the character faces -Z, so a limb hanging down
@@ -48,6 +49,48 @@ VISUALS = [
     ("LowerLeg.R", "LowerLegMesh", {"shape": "Capsule", "radius": 0.06, "height": 0.5, **LIMB}, (0, -0.2, 0), "StickmanBody"),
     ("PickaxeSocket", "PickaxeHandle", {"shape": "Cylinder", "radius": 0.022, "height": 0.5, "segments": 4}, (0, -0.2, 0), "PickaxeHandle"),
     ("PickaxeSocket", "PickaxeHead", {"shape": "Box", "size": [0.06, 0.07, 0.42]}, (0, -0.45, 0), "PickaxeHead"),
+]
+
+# The ragdoll: one kinematic body per bone that follows the animation while the stickman lives.
+# bone, mass, colliders, joint to the parent bone's body. Colliders fit the visible parts above,
+# except where two bodies that are not joined would touch at rest: the torso's capsule starts
+# above the thighs and the pelvis is a small sphere clear of the hands. Joint limits are degrees;
+# the physics makes a joint again when its bodies turn dynamic, so they count from the pose the
+# stickman dies in. Hinges turn about X, the axis limbs swing about (knees bend back with negative
+# angles, elbows forward with positive ones). Cone twists twist about the bone's length and swing
+# `swing1` about X (forward and back) and `swing2` sideways.
+RAGDOLL_LAYER = "Ragdoll"
+# A push-away changes each body's speed by a value drawn from this range (metres per second), so
+# light hands and heavy hips fly off together.
+RAGDOLL_PUSH = [2.0, 3.5]
+VELOCITY_CHANGE = 2
+DOWN = [0.0, -1.0, 0.0]
+UP = [0.0, 1.0, 0.0]
+ACROSS = [1.0, 0.0, 0.0]
+RAGDOLL = [
+    ("Hips", 2.5, [("SphereCollider", {"radius": 0.09})], None),
+    ("Torso", 3.0, [("CapsuleCollider", {"radius": 0.1, "height": 0.52, "center": [0.0, 0.25, 0.0]})],
+     ("ConeTwistJoint", {"swingAxis": ACROSS, "axis": UP, "swing1Limit": 30.0, "swing2Limit": 20.0, "twistLimit": 20.0})),
+    ("Head", 1.2, [("SphereCollider", {"radius": 0.22, "center": [0.0, 0.23, 0.0]})],
+     ("ConeTwistJoint", {"swingAxis": ACROSS, "axis": UP, "swing1Limit": 35.0, "swing2Limit": 25.0, "twistLimit": 40.0})),
+    ("UpperArm.L", 0.6, [("CapsuleCollider", {"radius": 0.05, "height": 0.38, "center": [0.0, -0.15, 0.0]})],
+     ("ConeTwistJoint", {"swingAxis": ACROSS, "axis": DOWN, "swing1Limit": 70.0, "swing2Limit": 35.0, "twistLimit": 30.0})),
+    ("UpperArm.R", 0.6, [("CapsuleCollider", {"radius": 0.05, "height": 0.38, "center": [0.0, -0.15, 0.0]})],
+     ("ConeTwistJoint", {"swingAxis": ACROSS, "axis": DOWN, "swing1Limit": 70.0, "swing2Limit": 35.0, "twistLimit": 30.0})),
+    ("LowerArm.L", 0.45, [("CapsuleCollider", {"radius": 0.045, "height": 0.34, "center": [0.0, -0.14, 0.0]}),
+                          ("SphereCollider", {"radius": 0.065, "center": [0.0, -0.28, 0.0]})],
+     ("HingeJoint", {"useLimits": True, "minAngle": 0.0, "maxAngle": 140.0})),
+    ("LowerArm.R", 0.45, [("CapsuleCollider", {"radius": 0.045, "height": 0.34, "center": [0.0, -0.14, 0.0]}),
+                          ("SphereCollider", {"radius": 0.065, "center": [0.0, -0.28, 0.0]})],
+     ("HingeJoint", {"useLimits": True, "minAngle": 0.0, "maxAngle": 140.0})),
+    ("UpperLeg.L", 1.4, [("CapsuleCollider", {"radius": 0.065, "height": 0.52, "center": [0.0, -0.21, 0.0]})],
+     ("ConeTwistJoint", {"swingAxis": ACROSS, "axis": DOWN, "swing1Limit": 70.0, "swing2Limit": 30.0, "twistLimit": 15.0})),
+    ("UpperLeg.R", 1.4, [("CapsuleCollider", {"radius": 0.065, "height": 0.52, "center": [0.0, -0.21, 0.0]})],
+     ("ConeTwistJoint", {"swingAxis": ACROSS, "axis": DOWN, "swing1Limit": 70.0, "swing2Limit": 30.0, "twistLimit": 15.0})),
+    ("LowerLeg.L", 0.9, [("CapsuleCollider", {"radius": 0.06, "height": 0.48, "center": [0.0, -0.19, 0.0]})],
+     ("HingeJoint", {"useLimits": True, "minAngle": -140.0, "maxAngle": 0.0})),
+    ("LowerLeg.R", 0.9, [("CapsuleCollider", {"radius": 0.06, "height": 0.48, "center": [0.0, -0.19, 0.0]})],
+     ("HingeJoint", {"useLimits": True, "minAngle": -140.0, "maxAngle": 0.0})),
 ]
 
 PATHS = {}
@@ -219,10 +262,39 @@ def template():
             "name": part, "position": list(position),
             "components": [{"type": "MeshFilter", "fields": {"primitive": primitive}},
                            {"type": "MeshRenderer", "fields": {"material": {"asset": material}}}]})
+    ragdoll(objects)
     for node in objects.values():
         if not node["children"]:
             del node["children"]
     write(CONTENT / "templates" / "Stickman.json", root)
+
+
+def ragdoll(objects):
+    """Bodies, colliders and joints on the bones, and the ragdoll's operations on its root bone,
+    whose lists name every body and collider (so nothing is searched for at run time)."""
+    parents = {bone: parent for bone, parent, _ in BONES}
+    ids = iter(range(1, 1000))
+    body_ids, collider_ids = {}, []
+    for bone, mass, colliders, joint in RAGDOLL:
+        node = objects[bone]
+        node["layer"] = RAGDOLL_LAYER
+        body_ids[bone] = next(ids)
+        components = [{"type": "Rigidbody", "id": body_ids[bone],
+                       "fields": {"mass": mass, "isKinematic": True}}]
+        for kind, fields in colliders:
+            collider_ids.append(next(ids))
+            components.append({"type": kind, "id": collider_ids[-1], "fields": fields})
+        if joint is not None:
+            kind, fields = joint
+            components.append({"type": kind, "fields": dict(
+                {"connectedBody": {"ref": body_ids[parents[bone]]}}, **fields)})
+        node["components"] = components
+    objects["Hips"]["components"].append({"type": "RagdollOperations", "fields": {
+        "pullAwayForce": RAGDOLL_PUSH,
+        "_forceMode": VELOCITY_CHANGE,
+        "_rbs": [{"ref": i} for i in body_ids.values()],
+        "_colliders": [{"ref": i} for i in collider_ids],
+    }})
 
 
 def write(path, value):

@@ -322,7 +322,8 @@ void WorldState::RefreshCollider(ColliderRecord& record) {
         }
     }
     BodyRecord* body = record.body;
-    Unplace(record, false);
+    // The body must let go of the old shape before Unplace frees it.
+    Unplace(record, true);
     Place(record, false);
     if (body != nullptr) {
         RebuildBody(*body);
