@@ -285,11 +285,7 @@ struct FieldTraits<Ref<T>> {
         if (value.is_null()) {
             return;
         }
-        std::string expected = ReferenceTypeName(typeid(T));
-        if constexpr (requires { T::kTypeName; }) {
-            expected = T::kTypeName;
-        }
-        context.ResolveLater(value, std::move(expected), [&out](Object* object) {
+        context.ResolveLater(value, ExpectedTypeName(), [&out](Object* object) {
             T* converted = ConvertReference<T>(object);
             out = MakeRef(converted);
             return converted != nullptr;
@@ -297,6 +293,16 @@ struct FieldTraits<Ref<T>> {
     }
     static void Copy(const Ref<T>& source, Ref<T>& destination, const CloneContext& context) {
         destination = MakeRef(ConvertReference<T>(context.Remap(source.GetObject())));
+    }
+
+private:
+    // The name a content error gives for what the field wants.
+    static std::string ExpectedTypeName() {
+        if constexpr (requires { T::kTypeName; }) {
+            return std::string(T::kTypeName);
+        } else {
+            return ReferenceTypeName(typeid(T));
+        }
     }
 };
 
