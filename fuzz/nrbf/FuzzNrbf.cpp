@@ -1,0 +1,75 @@
+// Treats arbitrary bytes as a rock mesh library file. Decoding must either give a graph whose
+// every reference leads to an object, or fail with the decoder's own errors; a mesh list that
+// decodes must survive writing and reading back unchanged. Never a crash, hang or huge allocation.
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <variant>
+
+#include "engine/serialization/nrbf/DecodeError.h"
+#include "engine/serialization/nrbf/Decoder.h"
+#include "engine/serialization/nrbf/MeshList.h"
+
+namespace {
+
+using engine::nrbf::ArrayObject;
+using engine::nrbf::ClassObject;
+using engine::nrbf::ObjectGraph;
+using engine::nrbf::Value;
+
+void CheckReferences(const ObjectGraph& graph, std::span<const Value> values) {
+    for (const Value& value : values) {
+        if (value.IsReference() && graph.Follow(value) == nullptr) {
+            std::abort();
+        }
+    }
+}
+
+void CheckGraph(std::span<const std::uint8_t> bytes) {
+    try {
+        const ObjectGraph graph = engine::nrbf::Decode(bytes);
+        if (graph.Root() == nullptr) {
+            std::abort();
+        }
+        for (const auto& [id, object] : graph.objects()) {
+            if (const auto* instance = std::get_if<ClassObject>(&object)) {
+                if (instance->values.size() != instance->layout->members.size()) {
+                    std::abort();
+                }
+                CheckReferences(graph, instance->values);
+            } else if (const auto* array = std::get_if<ArrayObject>(&object)) {
+                std::size_t elements = 1;
+                for (const std::int32_t length : array->lengths) {
+                    elements *= static_cast<std::size_t>(length);
+                }
+                if (array->elements.size() != elements) {
+                    std::abort();
+                }
+                CheckReferences(graph, array->elements);
+            }
+        }
+    } catch (const engine::nrbf::DecodeError&) {
+        // A broken stream is reported this way; that is the expected outcome.
+    }
+}
+
+void CheckMeshList(std::span<const std::uint8_t> bytes) {
+    try {
+        const engine::nrbf::MeshList list = engine::nrbf::DecodeMeshList(bytes);
+        const std::vector<std::uint8_t> written = engine::nrbf::Encode(list);
+        if (engine::nrbf::Encode(engine::nrbf::DecodeMeshList(written)) != written) {
+            std::abort();
+        }
+    } catch (const engine::nrbf::DecodeError&) {
+    } catch (const engine::nrbf::MeshLibraryError&) {
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::span<const std::uint8_t> bytes(data, size);
+    CheckGraph(bytes);
+    CheckMeshList(bytes);
+    return 0;
+}

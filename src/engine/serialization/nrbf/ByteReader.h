@@ -1,0 +1,41 @@
+// Reads little-endian fields from a byte span, refusing to read past its end. Every failure is a
+// DecodeError at the current offset, in the record kind last set. Lives for one decoding.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace engine::nrbf {
+
+class ByteReader {
+public:
+    explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+
+    std::size_t offset() const { return offset_; }
+    std::size_t left() const { return bytes_.size() - offset_; }
+    void SetRecordKind(std::string_view kind) { recordKind_ = kind; }
+
+    [[noreturn]] void Fail(const std::string& problem) const { FailAt(offset_, problem); }
+    [[noreturn]] void FailAt(std::size_t offset, const std::string& problem) const;
+    // Fails unless `count` more bytes are there, naming `what` needs them.
+    void Need(std::size_t count, std::string_view what) const;
+
+    std::uint8_t U8(std::string_view what);
+    std::int32_t I32(std::string_view what);
+    // An Int32 that must not be negative.
+    std::int32_t Count(std::string_view what);
+    // `size` (at most 8) little-endian bytes, zero-extended.
+    std::uint64_t Fixed(std::size_t size, std::string_view what);
+    // A string whose byte length comes first, seven bits per byte, low groups first.
+    std::string LengthPrefixed(std::string_view what);
+
+private:
+    std::span<const std::uint8_t> bytes_;
+    std::size_t offset_ = 0;
+    std::string_view recordKind_ = "SerializedStreamHeader";
+};
+
+}  // namespace engine::nrbf

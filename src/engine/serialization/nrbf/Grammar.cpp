@@ -1,0 +1,71 @@
+#include "engine/serialization/nrbf/Grammar.h"
+
+#include <array>
+
+namespace engine::nrbf {
+
+std::string_view RecordKindName(std::uint8_t kind) {
+    static constexpr std::array<std::string_view, 18> kNames = {
+        "SerializedStreamHeader",
+        "ClassWithId",
+        "SystemClassWithMembers",
+        "ClassWithMembers",
+        "SystemClassWithMembersAndTypes",
+        "ClassWithMembersAndTypes",
+        "BinaryObjectString",
+        "BinaryArray",
+        "MemberPrimitiveTyped",
+        "MemberReference",
+        "ObjectNull",
+        "MessageEnd",
+        "BinaryLibrary",
+        "ObjectNullMultiple256",
+        "ObjectNullMultiple",
+        "ArraySinglePrimitive",
+        "ArraySingleObject",
+        "ArraySingleString",
+    };
+    return kind < kNames.size() ? kNames[kind] : "unknown";
+}
+
+std::string_view PrimitiveTypeName(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Boolean:
+            return "Boolean";
+        case PrimitiveType::Byte:
+            return "Byte";
+        case PrimitiveType::Char:
+            return "Char";
+        case PrimitiveType::Decimal:
+            return "Decimal";
+        case PrimitiveType::Double:
+            return "Double";
+        case PrimitiveType::Int16:
+            return "Int16";
+        case PrimitiveType::Int32:
+            return "Int32";
+        case PrimitiveType::Int64:
+            return "Int64";
+        case PrimitiveType::SByte:
+            return "SByte";
+        case PrimitiveType::Single:
+            return "Single";
+        case PrimitiveType::TimeSpan:
+            return "TimeSpan";
+        case PrimitiveType::DateTime:
+            return "DateTime";
+        case PrimitiveType::UInt16:
+            return "UInt16";
+        case PrimitiveType::UInt32:
+            return "UInt32";
+        case PrimitiveType::UInt64:
+            return "UInt64";
+        case PrimitiveType::Null:
+            return "Null";
+        case PrimitiveType::String:
+            return "String";
+    }
+    return "unknown primitive";
+}
+
+}  // namespace engine::nrbf

@@ -1,0 +1,173 @@
+// The mesh list on its own terms: what is encoded decodes to the same meshes bit for bit, the
+// list's capacity and null tail come out as written, and graphs of the wrong shape are refused
+// with a message saying what is wrong.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <random>
+
+#include "NrbfTestFiles.h"
+#include "engine/serialization/nrbf/DecodeError.h"
+#include "engine/serialization/nrbf/MeshList.h"
+
+namespace engine::nrbf::testing {
+namespace {
+
+// Random bit patterns, so NaNs, infinities, denormals and negative zero all occur.
+float RandomFloat(std::mt19937& random) {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+}
+
+SerializedMesh RandomMesh(std::mt19937& random) {
+    SerializedMesh mesh;
+    const std::size_t corners = random() % 40;
+    for (std::size_t i = 0; i < corners; ++i) {
+        mesh.vertices.push_back({RandomFloat(random), RandomFloat(random), RandomFloat(random)});
+        mesh.triangles.push_back(static_cast<std::int32_t>(random()));
+        mesh.colors.push_back(
+            {RandomFloat(random), RandomFloat(random), RandomFloat(random), RandomFloat(random)});
+        mesh.normals.push_back({RandomFloat(random), RandomFloat(random), RandomFloat(random)});
+    }
+    // Some meshes lack whole arrays, so the first value record of a kind moves around.
+    if (random() % 4 == 0) {
+        mesh.vertices.clear();
+    }
+    if (random() % 4 == 0) {
+        mesh.colors.clear();
+    }
+    return mesh;
+}
+
+template <typename T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+void ExpectSameMeshes(const std::vector<SerializedMesh>& got,
+                      const std::vector<SerializedMesh>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        EXPECT_TRUE(SameBits(got[i].vertices, want[i].vertices)) << "mesh " << i;
+        EXPECT_TRUE(SameBits(got[i].triangles, want[i].triangles)) << "mesh " << i;
+        EXPECT_TRUE(SameBits(got[i].colors, want[i].colors)) << "mesh " << i;
+        EXPECT_TRUE(SameBits(got[i].normals, want[i].normals)) << "mesh " << i;
+    }
+}
+
+TEST(MeshListTest, RandomMeshesComeBackBitForBit) {
+    std::mt19937 random(20261223);
+    for (int round = 0; round < 30; ++round) {
+        std::vector<SerializedMesh> meshes(random() % 7);
+        for (SerializedMesh& mesh : meshes) {
+            mesh = RandomMesh(random);
+        }
+        const Bytes bytes = Encode(meshes);
+        ExpectSameMeshes(DecodeMeshLibrary(bytes), meshes);
+        // Writing what was read gives the same bytes again.
+        EXPECT_EQ(Encode(DecodeMeshList(bytes)), bytes);
+    }
+}
+
+struct CapacityCase {
+    std::size_t meshes;
+    std::int32_t capacity;  // 0: as grown by adding one mesh at a time
+    std::int32_t expectedCapacity;
+};
+
+class MeshListCapacityTest : public ::testing::TestWithParam<CapacityCase> {};
+
+TEST_P(MeshListCapacityTest, KeepsCapacityAndNullTail) {
+    const CapacityCase& c = GetParam();
+    std::mt19937 random(static_cast<std::uint32_t>(c.meshes));
+    std::vector<SerializedMesh> meshes(c.meshes);
+    for (SerializedMesh& mesh : meshes) {
+        mesh = RandomMesh(random);
+    }
+    const Bytes bytes = c.capacity == 0 ? Encode(meshes) : Encode(MeshList{meshes, c.capacity, 9});
+    const MeshList list = DecodeMeshList(bytes);
+    EXPECT_EQ(list.capacity, c.expectedCapacity);
+    EXPECT_EQ(list.version, c.capacity == 0 ? static_cast<std::int32_t>(c.meshes) : 9);
+    ExpectSameMeshes(list.meshes, meshes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Capacities, MeshListCapacityTest,
+                         ::testing::Values(CapacityCase{0, 0, 0}, CapacityCase{1, 0, 4},
+                                           CapacityCase{4, 0, 4}, CapacityCase{5, 0, 8},
+                                           CapacityCase{2, 3, 3}, CapacityCase{1, 300, 300},
+                                           CapacityCase{3, 3, 3}));
+
+TEST(MeshListTest, RefusesACapacityBelowTheMeshCount) {
+    const MeshList list{std::vector<SerializedMesh>(3), 2, 0};
+    EXPECT_THROW(Encode(list), std::invalid_argument);
+}
+
+// The one-triangle fixture with `from` replaced by `to` (same length) at its first occurrence.
+Bytes PatchedFixture(std::string_view from, std::string_view to) {
+    Bytes bytes = ReadFixture("one_tri.bin");
+    const auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+    if (at == bytes.end() || from.size() != to.size()) {
+        throw std::logic_error("no such bytes in the fixture");
+    }
+    std::copy(to.begin(), to.end(), at);
+    return bytes;
+}
+
+struct ShapeCase {
+    const char* name;
+    Bytes bytes;
+    const char* problem;
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+std::vector<ShapeCase> ShapeCases() {
+    using namespace std::string_literals;
+    // The list's _items reference, then _size and _version.
+    const std::string sizeOne = "\x09\x03\0\0\0\x01\0\0\0"s;
+    return {
+        {"root_is_a_string", StreamBuilder().Header().String(1, "meshes").End().bytes(),
+         "root object is not a list"},
+        {"root_is_another_list", PatchedFixture("List`1", "List`2"), "root object is not a list"},
+        {"size_beyond_capacity", PatchedFixture(sizeOne, "\x09\x03\0\0\0\x05\0\0\0"s),
+         "holds 5 meshes in room for 4"},
+        {"negative_size", PatchedFixture(sizeOne, "\x09\x03\0\0\0\xff\xff\xff\xff"s),
+         "holds -1 meshes"},
+        {"null_mesh_within_size", PatchedFixture(sizeOne, "\x09\x03\0\0\0\x02\0\0\0"s),
+         "mesh 1 is not a RockTools.RockBinary+sMesh record"},
+        {"mesh_of_another_class", PatchedFixture("sMesh\x04", "sMash\x04"),
+         "mesh 0 is a RockTools.RockBinary+sMash"},
+        {"vector_without_x", PatchedFixture("\x01x\x01y", "\x01w\x01y"),
+         "mesh 0.vertices[0] has no member 'x'"},
+        {"vector_of_integers", PatchedFixture("\x0b\x0b\x0b\x02", "\x08\x0b\x0b\x02"),
+         "mesh 0.vertices[0].x is not a single-precision float"},
+        {"unsigned_triangles", PatchedFixture("\x03\0\0\0\x08\0\0\0\0"s, "\x03\0\0\0\x0f\0\0\0\0"s),
+         "mesh 0.triangles[0] is not a 32-bit integer"},
+    };
+}
+
+class MeshListShapeTest : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(MeshListShapeTest, IsRefusedWithTheReason) {
+    try {
+        DecodeMeshList(GetParam().bytes);
+        FAIL() << "the graph was taken for a mesh list";
+    } catch (const MeshLibraryError& error) {
+        EXPECT_NE(std::string(error.what()).find(GetParam().problem), std::string::npos)
+            << error.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Graphs, MeshListShapeTest, ::testing::ValuesIn(ShapeCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(MeshListTest, BrokenStreamsFailAsStreamErrors) {
+    const Bytes bytes = ReadFixture("truncated_one_tri.bin");
+    EXPECT_THROW(DecodeMeshLibrary(bytes), DecodeError);
+}
+
+}  // namespace
+}  // namespace engine::nrbf::testing
