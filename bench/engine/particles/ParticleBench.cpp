@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "CountingAllocator.h"
 #include "engine/render/particles/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
+#include "support/AllocationHook.h"
 
 namespace engine {
 namespace {
@@ -75,12 +75,12 @@ void FullPoolsFrame(benchmark::State& state) {
         world.Frame();  // fill the pools
     }
     std::size_t drawn = 0;
-    const std::size_t allocationsBefore = bench::AllocationCount();
+    const std::size_t allocationsBefore = testing::AllocationCount();
     for (auto _ : state) {
         drawn = world.Frame();
         benchmark::DoNotOptimize(drawn);
     }
-    const std::size_t allocations = bench::AllocationCount() - allocationsBefore;
+    const std::size_t allocations = testing::AllocationCount() - allocationsBefore;
     state.counters["particles"] = static_cast<double>(drawn);
     state.counters["allocations/frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "CountingAllocator.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
+#include "support/AllocationHook.h"
 
 namespace engine {
 namespace {
@@ -69,11 +69,11 @@ void TenThousandMovesInOneFrame(benchmark::State& state) {
         }
     }
     world.TweenStage();  // every tween reads its start
-    const std::size_t allocationsBefore = bench::AllocationCount();
+    const std::size_t allocationsBefore = testing::AllocationCount();
     for (auto _ : state) {
         world.TweenStage();
     }
-    const std::size_t allocations = bench::AllocationCount() - allocationsBefore;
+    const std::size_t allocations = testing::AllocationCount() - allocationsBefore;
     state.counters["allocations/frame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
 }
@@ -105,11 +105,11 @@ void MakeAndStartTweens(benchmark::State& state) {
     // two lists, so both need one round).
     batch();
     batch();
-    const std::size_t allocationsBefore = bench::AllocationCount();
+    const std::size_t allocationsBefore = testing::AllocationCount();
     for (auto _ : state) {
         batch();
     }
-    const std::size_t allocations = bench::AllocationCount() - allocationsBefore;
+    const std::size_t allocations = testing::AllocationCount() - allocationsBefore;
     const auto made = static_cast<double>(state.iterations()) * kBatch;
     state.SetItemsProcessed(static_cast<std::int64_t>(made));
     state.counters["seconds/tween"] =

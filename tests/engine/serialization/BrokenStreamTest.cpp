@@ -3,10 +3,10 @@
 // wrong, and the ones claiming huge sizes must fail before allocating anything large.
 #include <gtest/gtest.h>
 
-#include "AllocationProbe.h"
 #include "NrbfTestFiles.h"
 #include "engine/serialization/nrbf/DecodeError.h"
 #include "engine/serialization/nrbf/Decoder.h"
+#include "support/AllocationHook.h"
 
 namespace engine::nrbf::testing {
 namespace {
@@ -123,7 +123,7 @@ class BrokenStreamTest : public ::testing::TestWithParam<BrokenCase> {};
 TEST_P(BrokenStreamTest, FailsNamingOffsetAndRecord) {
     const BrokenCase& broken = GetParam();
     try {
-        const AllocationProbe probe;
+        const engine::testing::AllocationProbe probe;
         try {
             Decode(broken.bytes);
         } catch (...) {

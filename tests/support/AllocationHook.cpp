@@ -1,6 +1,4 @@
-// Replaces the global operator new of the test program: it forwards to malloc and, while a probe
-// is alive, records the largest request.
-#include "AllocationProbe.h"
+#include "support/AllocationHook.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -8,10 +6,12 @@
 
 namespace {
 
+std::atomic<std::size_t> requests{0};
 std::atomic<bool> watching{false};
 std::atomic<std::size_t> largestRequest{0};
 
 void* Allocate(std::size_t size) {
+    requests.fetch_add(1, std::memory_order_relaxed);
     if (watching.load(std::memory_order_relaxed)) {
         std::size_t seen = largestRequest.load(std::memory_order_relaxed);
         while (size > seen && !largestRequest.compare_exchange_weak(seen, size)) {
@@ -49,7 +49,11 @@ void operator delete[](void* memory, std::size_t) noexcept {
     std::free(memory);
 }
 
-namespace engine::nrbf::testing {
+namespace engine::testing {
+
+std::size_t AllocationCount() {
+    return requests.load(std::memory_order_relaxed);
+}
 
 AllocationProbe::AllocationProbe() {
     largestRequest = 0;
@@ -64,4 +68,4 @@ std::size_t AllocationProbe::largest() const {
     return largestRequest;
 }
 
-}  // namespace engine::nrbf::testing
+}  // namespace engine::testing
