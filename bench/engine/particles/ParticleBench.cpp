@@ -13,19 +13,12 @@
 #include "engine/time/Random.h"
 #include "engine/time/Time.h"
 #include "support/AllocationHook.h"
+#include "support/EmptySceneSource.h"
 
 namespace engine {
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
-
-class EmptyScene final : public SceneSource {
-public:
-    std::vector<std::string> SceneNames() const override { return {"Bench"}; }
-    std::unique_ptr<Scene> BuildScene(std::string_view name, int buildIndex) override {
-        return std::make_unique<Scene>(std::string(name), buildIndex);
-    }
-};
 
 class EffectWorld {
 public:
@@ -63,7 +56,7 @@ public:
 private:
     Time time_;
     Random random_{1};
-    EmptyScene source_;
+    bench::EmptySceneSource source_;
     SceneManager scenes_;
     std::vector<ParticleSystem*> systems_;
 };

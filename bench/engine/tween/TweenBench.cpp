@@ -10,19 +10,12 @@
 #include "engine/time/Time.h"
 #include "engine/tween/Tweens.h"
 #include "support/AllocationHook.h"
+#include "support/EmptySceneSource.h"
 
 namespace engine {
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
-
-class EmptyScene final : public SceneSource {
-public:
-    std::vector<std::string> SceneNames() const override { return {"Bench"}; }
-    std::unique_ptr<Scene> BuildScene(std::string_view name, int buildIndex) override {
-        return std::make_unique<Scene>(std::string(name), buildIndex);
-    }
-};
 
 // A running scene with `count` objects and the tween engine hooked into its frame.
 class TweenWorld {
@@ -48,7 +41,7 @@ public:
 
 private:
     Time time_;
-    EmptyScene source_;
+    bench::EmptySceneSource source_;
     SceneManager scenes_;
     Tweens tweens_;
     std::vector<Transform*> transforms_;
