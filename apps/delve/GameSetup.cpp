@@ -4,8 +4,11 @@
 
 #include "animations/AnimationTypes.h"
 #include "behaviours/BehaviourTypes.h"
+#include "ai/AiTypes.h"
 #include "core/CoreTypes.h"
+#include "core/loading/LoadingTypes.h"
 #include "game/crowd/CrowdTypes.h"
+#include "game/phases/PhasesTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/fracture/RegisterFractureTypes.h"
@@ -17,10 +20,12 @@
 #include "engine/time/Random.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/vcam/VcamTypes.h"
+#include "ui/UiTypes.h"
 #include "utilities/VelkMath.h"
 
 void RegisterGameTypes(engine::TypeRegistry& types) {
     Velk::Core::RegisterTypes(types);
+    Velk::Core::RegisterLoadingTypes(types);
     Velk::Animations::RegisterTypes(types);
     engine::RegisterAnimTypes(types);
     engine::RegisterAudioTypes(types);
@@ -32,7 +37,10 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     engine::RegisterUiTypes(types);
     engine::RegisterVcamTypes(types);
     Velk::RegisterBehaviourTypes(types);
+    Velk::UI::RegisterTypes(types);
+    Velk::RegisterAiTypes(types);
     Velk::RegisterCrowdTypes(types);
+    RegisterPhasesTypes(types);
 }
 
 void InstallLaunchSteps(engine::SceneManager& scenes, std::optional<std::uint32_t> seed) {

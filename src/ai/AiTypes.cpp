@@ -1,0 +1,7 @@
+#include "ai/AiTypes.h"
+
+namespace Velk {
+
+void RegisterAiTypes(engine::TypeRegistry&) {}
+
+}  // namespace Velk

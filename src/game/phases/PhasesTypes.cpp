@@ -1,0 +1,3 @@
+#include "game/phases/PhasesTypes.h"
+
+void RegisterPhasesTypes(engine::TypeRegistry&) {}

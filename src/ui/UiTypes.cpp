@@ -1,0 +1,7 @@
+#include "ui/UiTypes.h"
+
+namespace Velk::UI {
+
+void RegisterTypes(engine::TypeRegistry&) {}
+
+}  // namespace Velk::UI
