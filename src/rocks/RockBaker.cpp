@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Transform.h"
+#include "rocks/ColliderVolumes.h"
 #include "rocks/MeshSplitter.h"
 
 namespace RockTools {
@@ -143,9 +144,10 @@ Mesh RockBaker::CleanInsidePolygons(GameObject& root, const Mesh& originalMesh) 
     const std::span<const std::uint32_t> triangles = originalMesh.triangles();
     const std::vector<engine::Collider*> colliders =
         root.GetComponentsInChildren<engine::Collider>();
+    const ColliderVolumes volumes(colliders);
     const Vector3 rootPosition = root.transform().position();
     const auto inside = [&](std::uint32_t corner) {
-        return CollisionCheck(colliders, positions[corner] + rootPosition);
+        return volumes.Contains(positions[corner] + rootPosition);
     };
 
     std::vector<std::uint32_t> kept;

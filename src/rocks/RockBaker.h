@@ -43,8 +43,9 @@ public:
     // order, combined in world space with colours carried over. No pieces give an empty mesh.
     static engine::Mesh CombineAllMeshes(engine::GameObject& root);
     // `originalMesh` (positions relative to `root`'s world position) without the triangles whose
-    // three corners all lie inside or on an active collider under `root`. Positions, unreferenced
-    // ones included, and colours are kept as they are.
+    // three corners all lie inside or on an active collider under `root` (as CollisionCheck
+    // decides, but a hull too flat to hold anything holds nothing). Positions, unreferenced ones
+    // included, and colours are kept as they are.
     static engine::Mesh CleanInsidePolygons(engine::GameObject& root,
                                             const engine::Mesh& originalMesh);
     // True when `point` (world space) is inside or on one of `colliders`.
