@@ -21,6 +21,7 @@
 #include "engine/ui/UiTypes.h"
 #include "engine/vcam/VcamTypes.h"
 #include "ui/UiTypes.h"
+#include "utilities/UtilitiesTypes.h"
 #include "utilities/VelkMath.h"
 
 void RegisterGameTypes(engine::TypeRegistry& types) {
@@ -37,6 +38,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     engine::RegisterUiTypes(types);
     engine::RegisterVcamTypes(types);
     Velk::RegisterBehaviourTypes(types);
+    Velk::Utilities::RegisterTypes(types);
     Velk::UI::RegisterTypes(types);
     Velk::RegisterAiTypes(types);
     Velk::RegisterCrowdTypes(types);

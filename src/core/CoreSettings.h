@@ -3,6 +3,7 @@
 
 #include "core/SingletonData.h"
 #include "core/ToolsSettings.h"
+#include "core/WinReward.h"
 
 namespace Velk::Core {
 
@@ -20,6 +21,7 @@ public:
     bool stateMachineOptimizedMode = false;
     // UI
     int safeZoneOffset = -90;
+    WinReward winReward;
     // Gameplay
     ToolsSettings tools;
 
@@ -32,6 +34,7 @@ public:
             .Field("objectInteractorValidation", &CoreSettings::objectInteractorValidation, true)
             .Field("stateMachineOptimizedMode", &CoreSettings::stateMachineOptimizedMode, false)
             .Field("safeZoneOffset", &CoreSettings::safeZoneOffset, -90)
+            .Field("winReward", &CoreSettings::winReward)
             .Field("tools", &CoreSettings::tools);
     }
 };

@@ -1,5 +1,7 @@
 #include "utilities/VelkInput.h"
 
+#include <cmath>
+
 #include "engine/input/Input.h"
 #include "utilities/MathSugar.h"
 
@@ -24,10 +26,6 @@ bool KeyHeld(KeyCode arrow, KeyCode letter) {
 bool KeyUp(KeyCode arrow, KeyCode letter) {
     const Input& input = Input::Instance();
     return input.GetKeyUp(arrow) || input.GetKeyUp(letter);
-}
-
-bool InQuarter(float angle, float from, float to) {
-    return angle >= from && angle <= to;
 }
 
 }  // namespace
@@ -95,20 +93,25 @@ float VelkInput::GetAngleFromSwipe(engine::Vector2 swipe) {
 }
 
 engine::Vector2 VelkInput::GetDirectionVectorFromSwipe(engine::Vector2 swipe, float offset) {
-    const float angle = GetAngleFromSwipe(swipe);
-    if (InQuarter(angle, offset - 45.0f, offset + 45.0f)) {
+    if (swipe == engine::Vector2(0.0f)) {
+        return {0.0f, 0.0f};
+    }
+    // Measured from the offset and brought into [0, 360), so that every direction falls in one
+    // of the four quarters, whatever the offset, and the quarter around straight up wraps.
+    float turned = std::fmod(GetAngleFromSwipe(swipe) - offset, 360.0f);
+    if (turned < 0.0f) {
+        turned += 360.0f;
+    }
+    if (turned <= 45.0f || turned >= 315.0f) {
         return {0.0f, -1.0f};
     }
-    if (InQuarter(angle, offset + 45.0f, offset + 135.0f)) {
+    if (turned <= 135.0f) {
         return {-1.0f, 0.0f};
     }
-    if (InQuarter(angle, offset + 135.0f, offset + 225.0f)) {
+    if (turned <= 225.0f) {
         return {0.0f, 1.0f};
     }
-    if (InQuarter(angle, offset + 225.0f, offset + 314.0f)) {
-        return {1.0f, 0.0f};
-    }
-    return {0.0f, 0.0f};
+    return {1.0f, 0.0f};
 }
 
 engine::Vector3 VelkInput::GetDirectionVectorFromArrowKeys(engine::Vector2 swipe, bool is3d) {

@@ -37,8 +37,9 @@ public:
 
     // The clockwise angle of the swipe from straight up, in (0, 360]: up 360, right 90.
     static float GetAngleFromSwipe(engine::Vector2 swipe);
-    // The quarter the swipe's angle falls in, `offset` degrees turned, as a unit step; (0, 0) for
-    // the sliver between 314 and 315 degrees past the offset and for angles outside the quarters.
+    // The quarter (90 degrees wide, the first centred on `offset`) that the swipe's angle falls
+    // in, as a unit step pointing against the swipe: (0, -1), (-1, 0), (0, 1), (1, 0) clockwise.
+    // A boundary angle goes to the earlier quarter; a zero swipe gives (0, 0).
     static engine::Vector2 GetDirectionVectorFromSwipe(engine::Vector2 swipe, float offset);
     // The held directions as a vector: x from right (wins) or left; in 2D y, in 3D z, from down
     // (wins) or up. `swipe` is not read.
