@@ -12,7 +12,11 @@ namespace {
 std::string Quoted(const std::string& word) {
     std::string quoted = "'";
     for (const char c : word) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        if (c == '\'') {
+            quoted.append("'\\''");
+        } else {
+            quoted.push_back(c);
+        }
     }
     return quoted + "'";
 }
@@ -22,7 +26,8 @@ std::string Quoted(const std::string& word) {
 ToolRun RunTool(const std::vector<std::string>& arguments) {
     std::string command = Quoted(DELVE_ROCKS_TOOL);
     for (const std::string& argument : arguments) {
-        command += " " + Quoted(argument);
+        command.push_back(' ');
+        command += Quoted(argument);
     }
     command += " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
