@@ -90,7 +90,7 @@ void Scene::Destroy(Object& target, float delaySeconds) {
 
 GameObject* Scene::Find(std::string_view name) const {
     for (const auto& object : objects_) {
-        if (object->activeInHierarchy() && !object->IsDestroying() && object->name() == name) {
+        if (Findable(*object, false) && object->name() == name) {
             return object.get();
         }
     }
@@ -116,10 +116,30 @@ void Scene::SetRootIndex(GameObject& object, int index) {
 
 void Scene::Activate() {
     live_ = true;
+    activating_ = true;
     const std::vector<GameObject*> roots = roots_;
     for (GameObject* root : roots) {
         RefreshActiveState(*root);
     }
+    activating_ = false;
+}
+
+bool Scene::Findable(const GameObject& object, bool includeInactive) const {
+    if (object.IsDestroying()) {
+        return false;
+    }
+    if (includeInactive || object.activeInHierarchy()) {
+        return true;
+    }
+    if (!activating_) {
+        return false;
+    }
+    for (const Transform* node = &object.transform(); node != nullptr; node = node->parent()) {
+        if (!node->gameObject().activeSelf()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void Scene::Register(Component& component) {

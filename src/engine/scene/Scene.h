@@ -76,6 +76,10 @@ private:
     void AddRoot(GameObject& object) { roots_.push_back(&object); }
     void RemoveRoot(GameObject& object);
     int RootIndex(const GameObject& object) const;
+    // What finds by type or name see: active objects, and while a loaded scene wakes, the objects
+    // further down it that are about to become active, so that a component waking early finds
+    // a service placed after it rather than creating a second one.
+    bool Findable(const GameObject& object, bool includeInactive) const;
     void SetRootIndex(GameObject& object, int index);
 
     // Lifecycle plumbing used by GameObject and Component.
@@ -109,6 +113,8 @@ private:
     std::vector<Component*> pendingStarts_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
+    // True while Activate wakes a freshly loaded scene.
+    bool activating_ = false;
     bool behavioursHaveHoles_ = false;
     bool objectsFreed_ = false;
     RoutineScheduler routines_;
@@ -117,7 +123,7 @@ private:
 template <class T>
 T* Scene::FindObjectOfType(bool includeInactive) const {
     for (const auto& object : objects_) {
-        if ((includeInactive || object->activeInHierarchy()) && !object->IsDestroying()) {
+        if (Findable(*object, includeInactive)) {
             if (T* found = object->GetComponent<T>()) {
                 return found;
             }
@@ -130,7 +136,7 @@ template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> found;
     for (const auto& object : objects_) {
-        if ((includeInactive || object->activeInHierarchy()) && !object->IsDestroying()) {
+        if (Findable(*object, includeInactive)) {
             for (T* match : object->GetComponents<T>()) {
                 found.push_back(match);
             }

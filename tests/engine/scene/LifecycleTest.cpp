@@ -324,6 +324,32 @@ TEST_F(LifecycleTest, FindsObjectsOfTypeOnlyAmongActiveOnesUnlessAsked) {
     EXPECT_EQ(engine_.scene().Find("Child"), &Object("Child"));
 }
 
+TEST_F(LifecycleTest, AComponentWakingFirstFindsTheActiveObjectsFurtherDownTheScene) {
+    std::vector<std::string> seen;
+    bool lastFoundByName = false;
+    bool sleeperFoundByName = true;
+    Probe::WakeAction() = [&](Probe& probe) {
+        if (probe.label == "First") {
+            for (const Probe* other : FindObjectsOfType<Probe>()) {
+                seen.push_back(other->label);
+            }
+            lastFoundByName = engine_.scene().Find("Last") != nullptr;
+            sleeperFoundByName = engine_.scene().Find("Sleeper") != nullptr;
+        }
+    };
+    engine_.LoadText(R"({"objects": [
+        {"name": "First", "components": [{"type": "Probe", "fields": {"label": "First"}}]},
+        {"name": "Sleeper", "active": false,
+         "components": [{"type": "Probe", "fields": {"label": "Sleeper"}}]},
+        {"name": "Parent", "children": [
+            {"name": "Last", "components": [{"type": "Probe", "fields": {"label": "Last"}}]}]}]})");
+    Probe::WakeAction() = nullptr;
+    EXPECT_THAT(seen, ElementsAre("First", "Last"));
+    EXPECT_TRUE(lastFoundByName);
+    EXPECT_FALSE(sleeperFoundByName) << "an inactive object stays hidden while the scene wakes";
+    EXPECT_EQ(FindObjectsOfType<Probe>().size(), 2u);
+}
+
 TEST_F(LifecycleTest, ABrokenSceneNeverReplacesTheRunningOne) {
     engine_.Load("Hierarchy");
     Take();

@@ -14,6 +14,9 @@ class Probe : public Component {
     DELVE_TYPE(Probe)
 public:
     static std::vector<std::string>& Journal();
+    // Run by every probe's Awake while set, so a test can look at the scene from a waking
+    // component.
+    static std::function<void(Probe&)>& WakeAction();
 
     std::string label = "?";
     bool recordFrames = true;  // FixedUpdate / Update / LateUpdate entries
@@ -25,7 +28,12 @@ public:
     }
 
 protected:
-    void Awake() override { Write("Awake"); }
+    void Awake() override {
+        Write("Awake");
+        if (WakeAction()) {
+            WakeAction()(*this);
+        }
+    }
     void OnEnable() override { Write("OnEnable"); }
     void Start() override { Write("Start"); }
     void FixedUpdate() override { WriteFrame("FixedUpdate"); }
@@ -52,6 +60,11 @@ private:
 inline std::vector<std::string>& Probe::Journal() {
     static std::vector<std::string> journal;
     return journal;
+}
+
+inline std::function<void(Probe&)>& Probe::WakeAction() {
+    static std::function<void(Probe&)> action;
+    return action;
 }
 
 }  // namespace engine::testing
