@@ -2,13 +2,11 @@
 
 #include <memory>
 
+#include "ai/AiTypes.h"
 #include "animations/AnimationTypes.h"
 #include "behaviours/BehaviourTypes.h"
-#include "ai/AiTypes.h"
 #include "core/CoreTypes.h"
 #include "core/loading/LoadingTypes.h"
-#include "game/crowd/CrowdTypes.h"
-#include "game/phases/PhasesTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/fracture/RegisterFractureTypes.h"
@@ -17,9 +15,12 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/render/particles/ParticleTypes.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/splines/SplineTypes.h"
 #include "engine/time/Random.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/vcam/VcamTypes.h"
+#include "game/crowd/CrowdTypes.h"
+#include "game/phases/PhasesTypes.h"
 #include "ui/UiTypes.h"
 #include "utilities/UtilitiesTypes.h"
 #include "utilities/VelkMath.h"
@@ -35,6 +36,7 @@ void RegisterGameTypes(engine::TypeRegistry& types) {
     engine::RegisterPhysicsTypes(types);
     engine::RegisterParticleTypes(types);
     engine::RegisterRenderTypes(types);
+    engine::RegisterSplineTypes(types);
     engine::RegisterUiTypes(types);
     engine::RegisterVcamTypes(types);
     Velk::RegisterBehaviourTypes(types);

@@ -1,17 +1,21 @@
 // The game launcher: plays in a window, headless with a fixed frame step for scripted and
 // automated runs, or draws a number of frames and writes the last one to a PNG (screenshots work
-// without a display, on SDL's offscreen driver).
+// without a display, on SDL's offscreen driver). In any of them the game can play itself.
 #include <CLI/CLI.hpp>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
+#include "Autoplay.h"
 #include "GameSetup.h"
 #include "engine/app/Application.h"
 #include "engine/base/Log.h"
 #include "engine/input/InputScriptJson.h"
+#include "engine/input/Screen.h"
 
 namespace {
 
@@ -46,6 +50,8 @@ int main(int argc, char** argv) {
     std::string screenshot;
     int width = 540;
     int height = 960;
+    bool autoplay = false;
+    int levels = 1;
     cli.add_flag("--headless", headless, "run without a window, with a fixed frame step");
     cli.add_option("--frames", frames, "stop after this many frames")->check(CLI::PositiveNumber);
     CLI::Option* seedOption =
@@ -60,7 +66,17 @@ int main(int argc, char** argv) {
                    "last one to this PNG file");
     cli.add_option("--width", width, "screenshot width in pixels")->check(CLI::Range(1, 8192));
     cli.add_option("--height", height, "screenshot height in pixels")->check(CLI::Range(1, 8192));
+    cli.add_flag("--autoplay", autoplay,
+                 "the game plays itself with one finger: it steers the run, buys and merges on "
+                 "the grid and presses dig, printing a line per phase");
+    CLI::Option* levelsOption =
+        cli.add_option("--levels", levels, "with --autoplay: levels to play in a row (default 1)")
+            ->check(CLI::PositiveNumber);
     CLI11_PARSE(cli, argc, argv);
+    if (levelsOption->count() > 0 && !autoplay) {
+        engine::Log::Error("delve: --levels needs --autoplay");
+        return EXIT_FAILURE;
+    }
     if (!screenshot.empty() && headless) {
         engine::Log::Error("delve: --screenshot draws frames, so it cannot be --headless");
         return EXIT_FAILURE;
@@ -89,9 +105,16 @@ int main(int argc, char** argv) {
             desc.inputScript = ReadInputScript(inputScript);
         }
         engine::Application* running = nullptr;
-        desc.afterFrame = [&running, headless](std::int64_t frame) {
+        std::unique_ptr<Autoplay> player;
+        desc.afterFrame = [&running, &player, headless](std::int64_t frame) {
             if (stopSignal != 0 && running != nullptr) {
                 running->RequestStop();
+            }
+            if (player) {
+                player->AfterFrame(running->scenes().activeScene());
+                if (player->finished()) {
+                    running->RequestStop();
+                }
             }
             if (headless && frame % 600 == 0) {
                 engine::Log::Info("frame {}, {:.1f} s of game time", frame, running->time().time());
@@ -102,7 +125,16 @@ int main(int argc, char** argv) {
                                                      ? std::optional<std::uint32_t>(seed)
                                                      : std::nullopt);
         running = &application;
-        const int code = application.Run();
+        if (autoplay) {
+            player = std::make_unique<Autoplay>(
+                application.input(), engine::Screen::Instance(), application.time(),
+                AutoplayDesc{.levels = levels, .print = [](const std::string& line) {
+                                 std::fputs((line + "\n").c_str(), stdout);
+                                 std::fflush(stdout);
+                             }});
+        }
+        const int run = application.Run();
+        const int code = run != 0 || !player ? run : player->exitCode();
         engine::Log::Info("stopped after {} frames ({:.2f} s of game time)",
                           application.time().frameCount(), application.time().time());
         return code;

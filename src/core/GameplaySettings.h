@@ -1,10 +1,11 @@
 // The game's tuning asset (content/settings/GameplaySettings.json): the level templates, crowd
-// speed, prices, effect templates and the death fade.
+// speed, prices, effect templates and sounds, and the death fade.
 #pragma once
 
 #include <vector>
 
 #include "core/SingletonData.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/math/Math.h"
 
 namespace Velk::Core {
@@ -24,6 +25,13 @@ public:
     engine::Ref<engine::GameObject> mergeFX;
     engine::Ref<engine::GameObject> footstepFX;
     engine::Ref<engine::GameObject> popUpFX;
+    // Sounds; one clip of a list is picked at random each time.
+    std::vector<engine::Ref<engine::AudioClip>> resourcesCollectedSounds;
+    std::vector<engine::Ref<engine::AudioClip>> stickmanPickUpSounds;
+    std::vector<engine::Ref<engine::AudioClip>> stickmanJumpSounds;
+    std::vector<engine::Ref<engine::AudioClip>> stickmanFootstepSounds;
+    std::vector<engine::Ref<engine::AudioClip>> resourceHitSounds;
+    std::vector<engine::Ref<engine::AudioClip>> explosionFX;
     engine::Vector2 resourceRandomScaleRange{3.0f, 4.0f};
     // Death
     engine::Color grayDeathColor{0.0f, 0.0f, 0.0f, 0.0f};
@@ -46,6 +54,12 @@ public:
             .Field("mergeFX", &S::mergeFX)
             .Field("footstepFX", &S::footstepFX)
             .Field("popUpFX", &S::popUpFX)
+            .Field("resourcesCollectedSounds", &S::resourcesCollectedSounds)
+            .Field("stickmanPickUpSounds", &S::stickmanPickUpSounds)
+            .Field("stickmanJumpSounds", &S::stickmanJumpSounds)
+            .Field("stickmanFootstepSounds", &S::stickmanFootstepSounds)
+            .Field("resourceHitSounds", &S::resourceHitSounds)
+            .Field("explosionFX", &S::explosionFX)
             .Field("resourceRandomScaleRange", &S::resourceRandomScaleRange)
             .Field("grayDeathColor", &S::grayDeathColor)
             .Field("grayDeathDuration", &S::grayDeathDuration, 0.0f)

@@ -9,4 +9,11 @@ set(delve_game_ragdoll_sources
 # The stickmen and their crowd: the unit, its formation and gates, the run along the track and the
 # finish.
 set(delve_game_crowd_sources
-    crowd/CrowdTypes.cpp)
+    crowd/CrowdGate.cpp
+    crowd/CrowdGenerator.cpp
+    crowd/CrowdMovement.cpp
+    crowd/CrowdServices.cpp
+    crowd/CrowdTypes.cpp
+    crowd/PopUpText.cpp
+    crowd/RunnerFinish.cpp
+    crowd/Stickman.cpp)

@@ -1,31 +1,19 @@
-// A headless engine over the game's content with the types a stickman needs (core, render,
-// animation, physics and the crowd's own), the game's physics settings applied, and shortcuts for
-// the bodies of a scene.
+// A headless engine over the game's content with the game's types (the stickman template carries
+// the whole unit), the game's physics settings applied, and shortcuts for the bodies of a scene.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string_view>
 
-#include "core/CoreTypes.h"
-#include "engine/anim/AnimTypes.h"
+#include "CrowdContent.h"
+#include "GameSetup.h"
 #include "engine/physics/PhysicsSettings.h"
-#include "engine/physics/RegisterPhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/scene/Scene.h"
-#include "game/crowd/CrowdTypes.h"
 #include "support/TestEngine.h"
 
 namespace Velk::Testing {
-
-inline void RegisterStickmanTypes(engine::TypeRegistry& types) {
-    Core::RegisterTypes(types);
-    engine::RegisterRenderTypes(types);
-    engine::RegisterAnimTypes(types);
-    engine::RegisterPhysicsTypes(types);
-    RegisterCrowdTypes(types);
-}
 
 class CrowdScene : public ::testing::Test {
 protected:
@@ -47,7 +35,7 @@ protected:
         return *Object(name).GetComponent<engine::Rigidbody>();
     }
 
-    engine::testing::TestEngine engine_{DELVE_CONTENT_DIR, RegisterStickmanTypes};
+    engine::testing::TestEngine engine_{CrowdContent(), RegisterGameTypes};
 };
 
 }  // namespace Velk::Testing

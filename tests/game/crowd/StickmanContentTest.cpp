@@ -7,24 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "CrowdContent.h"
+#include "GameSetup.h"
 #include "engine/anim/AnimTestEngine.h"
 #include "engine/anim/AnimationClip.h"
-#include "engine/physics/RegisterPhysicsTypes.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/scene/SceneApi.h"
-#include "game/crowd/CrowdTypes.h"
 
 namespace engine::testing {
 namespace {
 
 class StickmanContentTest : public AnimTestEngine {
 protected:
-    StickmanContentTest()
-        : AnimTestEngine(DELVE_CONTENT_DIR, [](TypeRegistry& types) {
-              RegisterRenderTypes(types);
-              RegisterPhysicsTypes(types);
-              Velk::RegisterCrowdTypes(types);
-          }) {
+    StickmanContentTest() : AnimTestEngine(Velk::Testing::CrowdContent(), RegisterGameTypes) {
         engine_.LoadText(R"({"objects": []})");
     }
 

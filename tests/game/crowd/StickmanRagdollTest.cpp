@@ -1,5 +1,5 @@
-// The stickman of the game's own template: alive, its bodies are kinematic and follow the
-// animation; pushed away, it falls as a ragdoll away from the attacker and comes to rest on the
+// The stickman of the game's own template: alive, its ragdoll stays out of the physics; killed,
+// its health wakes the ragdoll, which falls away from the attacker and comes to rest on the
 // floor.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CrowdScene.h"
+#include "ai/Health.h"
 #include "engine/anim/Animator.h"
 #include "engine/base/Log.h"
 #include "engine/physics/Joint.h"
@@ -33,7 +34,9 @@ protected:
         Load(kScene);
         ragdoll_ = Object("Hips").GetComponent<RagdollOperations>();
         animator_ = Object("Stickman").GetComponent<engine::Animator>();
+        health_ = Object("Stickman").GetComponent<Gameplay::Health>();
     }
+    void Kill(engine::Ref<engine::GameObject> attacker) { health_->ApplyDamage(attacker, 100.0f); }
 
     std::vector<engine::Rigidbody*> Bodies() const {
         std::vector<engine::Rigidbody*> bodies;
@@ -53,9 +56,10 @@ protected:
 
     RagdollOperations* ragdoll_ = nullptr;
     engine::Animator* animator_ = nullptr;
+    Gameplay::Health* health_ = nullptr;
 };
 
-TEST_F(StickmanRagdollTest, StandsAnimatedOnKinematicBodiesThatFollowItsBones) {
+TEST_F(StickmanRagdollTest, WhileItLivesItsRagdollStaysOutOfThePhysics) {
     ASSERT_NE(ragdoll_, nullptr);
     ASSERT_NE(animator_, nullptr);
     ASSERT_EQ(ragdoll_->rbs().size(), 11u);
@@ -66,30 +70,39 @@ TEST_F(StickmanRagdollTest, StandsAnimatedOnKinematicBodiesThatFollowItsBones) {
         EXPECT_EQ(collider->gameObject().layer(), ragdollLayer) << collider->name();
     }
     animator_->Play("Run");
-    Step(2);
-    EXPECT_EQ(engine_.physics().JointCount(), 10);
-    engine::Rigidbody& shin = Body("LowerLeg.L");
-    std::vector<Vector3> seen;
-    for (int frame = 0; frame < 15; ++frame) {
-        Step();
-        for (engine::Rigidbody* body : Bodies()) {
-            EXPECT_TRUE(body->isKinematic()) << body->name();
-        }
-        seen.push_back(shin.transform().position());
-        // The body keeps to the animated bone (a step behind it at most); nothing pulls it away.
-        EXPECT_LT(glm::distance(shin.worldCenterOfMass(),
-                                shin.transform().TransformPoint(Vector3(0.0f, -0.19f, 0.0f))),
-                  0.1f);
+    Step(10);
+    EXPECT_EQ(engine_.physics().JointCount(), 0);
+    for (engine::Rigidbody* body : Bodies()) {
+        EXPECT_FALSE(body->IsInWorld()) << body->name();
     }
-    EXPECT_GT(glm::distance(seen.front(), seen[7]), 0.05f) << "the running leg does not move";
-    EXPECT_TRUE(animator_->enabled());
+    for (const auto& collider : ragdoll_->colliders()) {
+        EXPECT_FALSE(collider->IsInWorld()) << collider->name();
+    }
+    EXPECT_TRUE(Object("Stickman").GetComponent<engine::Rigidbody>()->IsInWorld());
+}
+
+TEST_F(StickmanRagdollTest, DyingWakesTheRagdollJointedAtThePoseOfTheMoment) {
+    animator_->Play("Run");
+    Step(10);
+    engine::Rigidbody& shin = Body("LowerLeg.L");
+    const Vector3 bone = shin.transform().position();
+    Kill(Object("Attacker"));
+    Step();
+    EXPECT_EQ(engine_.physics().JointCount(), 10);
+    EXPECT_FALSE(animator_->enabled());
+    for (engine::Rigidbody* body : Bodies()) {
+        EXPECT_TRUE(body->IsInWorld()) << body->name();
+        EXPECT_FALSE(body->isKinematic()) << body->name();
+    }
+    EXPECT_LT(glm::distance(shin.transform().position(), bone), 0.05f)
+        << "the ragdoll starts where the animated bone was";
 }
 
 TEST_F(StickmanRagdollTest, PushedFromBehindFallsForwardAndComesToRestOnTheFloor) {
     animator_->Play("Run");
     Step(10);
     const Vector3 hipsBefore = Body("Hips").transform().position();
-    ragdoll_->PushAway(Object("Attacker").transform());
+    Kill(Object("Attacker"));
     Step();
     EXPECT_FALSE(animator_->enabled());
     for (engine::Rigidbody* body : Bodies()) {
@@ -115,12 +128,12 @@ TEST_F(StickmanRagdollTest, PushedFromBehindFallsForwardAndComesToRestOnTheFloor
 
 TEST_F(StickmanRagdollTest, AnAttackerGoneBeforeThePushIsAnErrorAndTheBodyFallsUnpushed) {
     Step(5);
-    engine::Ref<engine::Transform> attacker(Object("Attacker").transform());
+    const engine::Ref<engine::GameObject> attacker(Object("Attacker"));
     engine::Destroy(Object("Attacker"));
     Step();
     ASSERT_FALSE(attacker);
     engine::LogCapture log;
-    ragdoll_->PushAway(attacker);
+    Kill(attacker);
     EXPECT_TRUE(log.ContainsError("RagdollOperations on 'Hips'"));
     EXPECT_FALSE(animator_->enabled());
     StepSeconds(0.3f);
@@ -133,7 +146,7 @@ TEST_F(StickmanRagdollTest, AnAttackerGoneBeforeThePushIsAnErrorAndTheBodyFallsU
 TEST_F(StickmanRagdollTest, AnAttackerStandingOnTheRagdollGivesNoDirectionAndNoPush) {
     Step(5);
     Object("Attacker").transform().SetPosition(Object("Hips").transform().position());
-    ragdoll_->PushAway(Object("Attacker").transform());
+    Kill(Object("Attacker"));
     StepSeconds(0.3f);
     for (engine::Rigidbody* body : Bodies()) {
         EXPECT_LT(glm::length(Horizontal(body->velocity())), 0.5f) << body->name() << " was pushed";

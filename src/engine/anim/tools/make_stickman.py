@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Writes the stickman rig template (with its ragdoll), its four clips and its controllers into
-content/.
+"""Writes the stickman into content/: the rig template (with its ragdoll and the game's unit
+components), one template per stickman level with its level record, its four clips and its
+controllers.
 
 Run from anywhere: python3 src/engine/anim/tools/make_stickman.py. The output is committed; the
 game never runs this. Angles are Euler degrees; the character faces -Z, so a limb hanging down
 swings forward with a positive X angle, and the torso (pointing up) leans forward with a negative
 one. Rest pose: every bone unrotated, limbs straight down, torso and head straight up.
 """
+import copy
 import json
 import math
 import pathlib
@@ -47,8 +49,11 @@ VISUALS = [
     ("UpperLeg.R", "UpperLegMesh", {"shape": "Capsule", "radius": 0.065, "height": 0.52, **LIMB}, (0, -0.21, 0), "StickmanBody"),
     ("LowerLeg.L", "LowerLegMesh", {"shape": "Capsule", "radius": 0.06, "height": 0.5, **LIMB}, (0, -0.2, 0), "StickmanBody"),
     ("LowerLeg.R", "LowerLegMesh", {"shape": "Capsule", "radius": 0.06, "height": 0.5, **LIMB}, (0, -0.2, 0), "StickmanBody"),
-    ("PickaxeSocket", "PickaxeHandle", {"shape": "Cylinder", "radius": 0.022, "height": 0.5, "segments": 4}, (0, -0.2, 0), "PickaxeHandle"),
-    ("PickaxeSocket", "PickaxeHead", {"shape": "Box", "size": [0.06, 0.07, 0.42]}, (0, -0.45, 0), "PickaxeHead"),
+]
+# A pickaxe hangs from its origin: the handle along -Y, the head at its end.
+PICKAXE_PARTS = [
+    ("PickaxeHandle", {"shape": "Cylinder", "radius": 0.022, "height": 0.5, "segments": 4}, (0, -0.2, 0), "PickaxeHandle"),
+    ("PickaxeHead", {"shape": "Box", "size": [0.06, 0.07, 0.42]}, (0, -0.45, 0), "PickaxeHead"),
 ]
 
 # The ragdoll: one kinematic body per bone that follows the animation while the stickman lives.
@@ -258,20 +263,138 @@ def template():
         objects[bone] = node
         (root if parent is None else objects[parent])["children"].append(node)
     for bone, part, primitive, position, material in VISUALS:
-        objects[bone]["children"].append({
-            "name": part, "position": list(position),
-            "components": [{"type": "MeshFilter", "fields": {"primitive": primitive}},
-                           {"type": "MeshRenderer", "fields": {"material": {"asset": material}}}]})
+        objects[bone]["children"].append(visual(part, primitive, position, material))
     ragdoll(objects)
+    unit(root, objects)
     for node in objects.values():
         if not node["children"]:
             del node["children"]
-    write(CONTENT / "templates" / "Stickman.json", root)
+    return root
+
+
+def visual(name, primitive, position, material):
+    return {"name": name, "position": list(position),
+            "components": [{"type": "MeshFilter", "fields": {"primitive": primitive}},
+                           {"type": "MeshRenderer", "fields": {"material": {"asset": material}}}]}
+
+
+# The game's unit on the rig. The root is the body the run collides with: a capsule on the
+# "Stickman" layer (which the ragdoll's layer ignores), dynamic so that it meets static traps, but
+# weightless and upright, since the crowd moves it. Its health makes it fall as a ragdoll.
+UNIT_LAYER = "Stickman"
+UNIT_BODY = {"mass": 1.0, "useGravity": False, "constraints": 116}  # rotation and height frozen
+UNIT_CAPSULE = {"center": [0.0, 0.9, 0.0], "radius": 0.25, "height": 1.8}
+UNIT_HEALTH = {"_maxPoints": 100, "_isRagdollDeath": True}
+# name, parent bone, local position, local rotation, shown while running. The hand pickaxe is
+# taken out when mining starts; the back one is dropped when the stickman dies.
+PICKAXES = [
+    ("HandPickaxe", "PickaxeSocket", (0.0, 0.0, 0.0), (0.0, 0.0, 0.0), False),
+    ("BackPickaxe", "Torso", (0.1, 0.05, 0.14), (0.0, 0.0, 200.0), True),
+]
+# While held, a pickaxe is a kinematic body whose collider is switched off, so it costs the
+# physics nothing; dropped, its collider comes on and it falls. On the ragdoll's layer it lands
+# on the ground and on the fallen, never on the living.
+PICKAXE_BODY = {"mass": 0.5, "isKinematic": True}
+PICKAXE_BOX = {"center": [0.0, -0.3, 0.0], "size": [0.1, 0.6, 0.42]}
+# The explosion is left where the stickman blew up; the flames burn on it.
+EXPLOSION = {"type": "ParticleSystem", "fields": {
+    "main": {"duration": 0.6, "looping": False, "startLifetime": [0.4, 0.8], "startSpeed": [4, 7],
+             "startSize": [0.25, 0.5], "startColor": ["#FFD23D", "#FF6A1F"], "gravityModifier": 1,
+             "simulationSpace": "World", "maxParticles": 40},
+    "emission": {"rateOverTime": 0, "bursts": [{"time": 0, "count": [25, 35]}]},
+    "shape": {"shapeType": "Sphere", "radius": 0.3},
+    "sizeOverLifetime": {"keys": [[0, 1, -1, -1], [1, 0, -1, -1]]},
+    "colorOverLifetime": {"colorKeys": [[0, "#FFFFFF"], [1, "#5A5A5A"]], "alphaKeys": [[0, 1], [1, 0]]},
+    "drag": 1.5, "additive": True}}
+FLAMES = {"type": "ParticleSystem", "fields": {
+    "main": {"duration": 1.5, "looping": False, "startLifetime": [0.4, 0.8], "startSpeed": [1, 2],
+             "startSize": [0.3, 0.5], "startColor": ["#FFB000", "#FF3D00"], "gravityModifier": -0.3,
+             "simulationSpace": "World", "maxParticles": 60},
+    "emission": {"rateOverTime": 40, "bursts": []},
+    "shape": {"shapeType": "Cone", "angle": 15, "radius": 0.25},
+    "sizeOverLifetime": {"keys": [[0, 1, -1, -1], [1, 0.2, -1, -1]]},
+    "colorOverLifetime": {"colorKeys": [[0, "#FFFFFF"]], "alphaKeys": [[0, 1], [1, 0]]},
+    "additive": True}}
+EFFECT_HEIGHT = 0.9
+
+
+def unit(root, objects):
+    ids = iter(range(1000, 2000))
+    animator_id = next(ids)
+    root["components"][0]["id"] = animator_id
+    root["layer"] = UNIT_LAYER
+    refs = {}
+    for name, parent, position, rotation, shown in PICKAXES:
+        refs[name] = next(ids)
+        head = next(ids)
+        parts = [visual(part, primitive, offset, material)
+                 for part, primitive, offset, material in PICKAXE_PARTS]
+        parts[-1]["id"] = head
+        refs[name + "Head"] = head
+        objects[parent]["children"].append({
+            "name": name, "id": refs[name], "layer": RAGDOLL_LAYER, "active": shown,
+            "position": list(position), "rotation": list(rotation),
+            "components": [{"type": "Rigidbody", "fields": PICKAXE_BODY},
+                           {"type": "BoxCollider", "enabled": False, "fields": PICKAXE_BOX}],
+            "children": parts})
+    for name, system in (("ExplodeFX", EXPLOSION), ("FireFX", FLAMES)):
+        refs[name] = next(ids)
+        # The emitters point up (+Z turned onto +Y).
+        root["children"].append({"name": name, "id": refs[name], "active": False,
+                                 "position": [0.0, EFFECT_HEIGHT, 0.0], "rotation": [-90.0, 0.0, 0.0],
+                                 "components": [system]})
+    objects["Hips"]["id"] = next(ids)
+    root["components"] += [
+        {"type": "Rigidbody", "fields": UNIT_BODY},
+        {"type": "CapsuleCollider", "fields": UNIT_CAPSULE},
+        {"type": "Stickman", "fields": {
+            "_stickmanModel": {"ref": objects["Hips"]["id"]},
+            "_animator": {"ref": animator_id},
+            "_backPickaxe": {"ref": refs["BackPickaxe"]},
+            "_handPickaxe": {"ref": refs["HandPickaxe"]},
+            "_stickmanExplodeFX": {"ref": refs["ExplodeFX"]},
+            "_stickmanFireFX": {"ref": refs["FireFX"]},
+            "_particleSpawnTransform": {"ref": refs["HandPickaxeHead"]},
+            "miner": {"asset": "Miner_1"}}},
+        {"type": "Health", "fields": UNIT_HEALTH},
+    ]
+
+
+# The stickman levels: body colour, and the level record (damage per hit, stamina, size on the
+# grid, walking speed and reach in the mine). Each level merges into the next; the last into
+# none. Level 1 wears the body material's own colour.
+LEVELS = [
+    (None, {"damage": 1, "stamina": 5, "unitScale": 1.3, "movementSpeed": 16, "stoppingDistance": 1.75}),
+    ("#3DDC84", {"damage": 2, "stamina": 7, "unitScale": 1.45, "movementSpeed": 17, "stoppingDistance": 1.9}),
+    ("#FFC93D", {"damage": 3, "stamina": 9, "unitScale": 1.6, "movementSpeed": 18, "stoppingDistance": 2.05}),
+    ("#B36BFF", {"damage": 5, "stamina": 11, "unitScale": 1.75, "movementSpeed": 19, "stoppingDistance": 2.2}),
+    ("#FF4D5E", {"damage": 8, "stamina": 14, "unitScale": 1.9, "movementSpeed": 20, "stoppingDistance": 2.35}),
+]
+
+
+def levels(base):
+    for index, (colour, record) in enumerate(LEVELS):
+        level = index + 1
+        fields = dict(record)
+        if level < len(LEVELS):
+            fields = dict({"mergeResult": {"template": f"Stickman_{level + 1}"}}, **fields)
+        write(CONTENT / "settings" / f"Miner_{level}.json", {"type": "Miner", "fields": fields})
+        unit_template = copy.deepcopy(base)
+        unit_template["name"] = f"Stickman_{level}"
+        for component in unit_template["components"]:
+            if component["type"] == "Stickman":
+                component["fields"]["miner"] = {"asset": f"Miner_{level}"}
+        if colour is not None:
+            unit_template["components"].append({"type": "TintRenderers", "fields": {
+                "material": {"asset": "StickmanBody"}, "color": colour}})
+        write(CONTENT / "templates" / f"Stickman_{level}.json", unit_template)
 
 
 def ragdoll(objects):
     """Bodies, colliders and joints on the bones, and the ragdoll's operations on its root bone,
-    whose lists name every body and collider (so nothing is searched for at run time)."""
+    whose lists name every body and collider (so nothing is searched for at run time). They are
+    switched off: while the stickman lives only its capsule is in the physics (a crowd of a
+    thousand costs a thousand bodies, not eleven thousand); its health wakes them as it dies."""
     parents = {bone: parent for bone, parent, _ in BONES}
     ids = iter(range(1, 1000))
     body_ids, collider_ids = {}, []
@@ -279,14 +402,15 @@ def ragdoll(objects):
         node = objects[bone]
         node["layer"] = RAGDOLL_LAYER
         body_ids[bone] = next(ids)
-        components = [{"type": "Rigidbody", "id": body_ids[bone],
+        components = [{"type": "Rigidbody", "id": body_ids[bone], "enabled": False,
                        "fields": {"mass": mass, "isKinematic": True}}]
         for kind, fields in colliders:
             collider_ids.append(next(ids))
-            components.append({"type": kind, "id": collider_ids[-1], "fields": fields})
+            components.append({"type": kind, "id": collider_ids[-1], "enabled": False,
+                               "fields": fields})
         if joint is not None:
             kind, fields = joint
-            components.append({"type": kind, "fields": dict(
+            components.append({"type": kind, "enabled": False, "fields": dict(
                 {"connectedBody": {"ref": body_ids[parents[bone]]}}, **fields)})
         node["components"] = components
     objects["Hips"]["components"].append({"type": "RagdollOperations", "fields": {
@@ -311,4 +435,6 @@ if __name__ == "__main__":
     mine()
     jump()
     controllers()
-    template()
+    stickman = template()
+    write(CONTENT / "templates" / "Stickman.json", stickman)
+    levels(stickman)
