@@ -31,6 +31,10 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::LeavePass(FramePass pass) {
+    gameObject_->scene().LeaveFramePass(*this, pass);
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!gameObject_->activeInHierarchy() || IsDestroying()) {
         Log::Error("routine of {} on '{}' not started: the object is inactive or destroyed",

@@ -58,9 +58,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // A component that does not override a frame callback leaves that pass the first time the
+    // base version runs, so a scene of many small components pays only for those that act.
+    virtual void FixedUpdate() { LeavePass(kFixedUpdatePass); }
+    virtual void Update() { LeavePass(kUpdatePass); }
+    virtual void LateUpdate() { LeavePass(kLateUpdatePass); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationQuit() {}
@@ -68,6 +70,14 @@ protected:
 private:
     friend class GameObject;
     friend class Scene;
+
+    enum FramePass : std::uint8_t {
+        kFixedUpdatePass = 1 << 0,
+        kUpdatePass = 1 << 1,
+        kLateUpdatePass = 1 << 2,
+        kEveryPass = kFixedUpdatePass | kUpdatePass | kLateUpdatePass,
+    };
+    void LeavePass(FramePass pass);
 
     enum StateBits : std::uint8_t {
         kAwoken = 1 << 0,

@@ -145,6 +145,7 @@ bool Scene::Findable(const GameObject& object, bool includeInactive) const {
 void Scene::Register(Component& component) {
     component.behaviourIndex_ = behaviours_.size();
     behaviours_.push_back(&component);
+    framePasses_.push_back(Component::kEveryPass);
 }
 
 // Brings one object's activeInHierarchy in line with its own flag and its parent's, calling its
@@ -221,10 +222,13 @@ void Scene::RunPendingStarts() {
     pendingStarts_.clear();
 }
 
-void Scene::CallEachRunning(const char* what, void (Component::*call)()) {
+void Scene::CallEachRunning(const char* what, void (Component::*call)(), std::uint8_t pass) {
     // Components added during the pass wait for the next frame: only the ones present now run.
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
+        if ((framePasses_[i] & pass) == 0) {
+            continue;
+        }
         Component* component = behaviours_[i];
         if (component != nullptr && component->Runs()) {
             Call(*component, what, [component, call] { (component->*call)(); });
@@ -233,15 +237,15 @@ void Scene::CallEachRunning(const char* what, void (Component::*call)()) {
 }
 
 void Scene::RunFixedUpdate() {
-    CallEachRunning("FixedUpdate", &Component::FixedUpdate);
+    CallEachRunning("FixedUpdate", &Component::FixedUpdate, Component::kFixedUpdatePass);
 }
 
 void Scene::RunUpdate() {
-    CallEachRunning("Update", &Component::Update);
+    CallEachRunning("Update", &Component::Update, Component::kUpdatePass);
 }
 
 void Scene::RunLateUpdate() {
-    CallEachRunning("LateUpdate", &Component::LateUpdate);
+    CallEachRunning("LateUpdate", &Component::LateUpdate, Component::kLateUpdatePass);
 }
 
 void Scene::NotifyApplicationQuit() {
@@ -350,8 +354,9 @@ void Scene::DestroyNow(Component& component) {
 void Scene::ForgetComponent(Component& component) {
     routines_.StopAll(component);
     behaviours_[component.behaviourIndex_] = nullptr;
+    framePasses_[component.behaviourIndex_] = 0;
     std::erase(pendingStarts_, &component);
-    behavioursHaveHoles_ = true;
+    ++behaviourHoles_;
 }
 
 void Scene::MarkFreed(GameObject& object) {
@@ -370,12 +375,19 @@ void Scene::CompactFreed() {
         std::erase_if(objects_, [](const auto& object) { return object->freed_; });
         objectsFreed_ = false;
     }
-    if (behavioursHaveHoles_) {
-        std::erase(behaviours_, nullptr);
+    if (behaviourHoles_ > 0 && behaviourHoles_ * 8 >= behaviours_.size()) {
+        std::size_t kept = 0;
         for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-            behaviours_[i]->behaviourIndex_ = i;
+            if (Component* component = behaviours_[i]) {
+                behaviours_[kept] = component;
+                framePasses_[kept] = framePasses_[i];
+                component->behaviourIndex_ = kept;
+                ++kept;
+            }
         }
-        behavioursHaveHoles_ = false;
+        behaviours_.resize(kept);
+        framePasses_.resize(kept);
+        behaviourHoles_ = 0;
     }
 }
 
@@ -395,6 +407,8 @@ void Scene::Unload() {
     delayedDestroys_.clear();
     pendingStarts_.clear();
     behaviours_.clear();
+    framePasses_.clear();
+    behaviourHoles_ = 0;
     routines_.Clear();
 }
 

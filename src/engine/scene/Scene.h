@@ -101,7 +101,10 @@ private:
 
     template <class F>
     void Call(Component& component, const char* what, F&& call);
-    void CallEachRunning(const char* what, void (Component::*call)());
+    void CallEachRunning(const char* what, void (Component::*call)(), std::uint8_t pass);
+    void LeaveFramePass(const Component& component, std::uint8_t pass) {
+        framePasses_[component.behaviourIndex_] &= static_cast<std::uint8_t>(~pass);
+    }
 
     std::string name_;
     int buildIndex_;
@@ -110,12 +113,18 @@ private:
     std::vector<GameObject*> roots_;
     // Every component in creation order; slots of removed ones are null until compaction.
     std::vector<Component*> behaviours_;
+    // Per update-list slot: the frame passes (Component::FramePass bits) its component still
+    // takes part in. Kept apart from the components so a pass reads them without touching each.
+    std::vector<std::uint8_t> framePasses_;
     std::vector<Component*> pendingStarts_;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     // True while Activate wakes a freshly loaded scene.
     bool activating_ = false;
-    bool behavioursHaveHoles_ = false;
+    // Slots of the update list emptied by destroyed components; the list is closed up once they
+    // are a good part of it, so a scene that destroys a few objects every frame does not move
+    // all of its components every frame.
+    std::size_t behaviourHoles_ = 0;
     bool objectsFreed_ = false;
     RoutineScheduler routines_;
 };
