@@ -12,7 +12,6 @@
 #include "Command.h"
 #include "EditorPanel.h"
 #include "GeneratorSettings.h"
-#include "GlDriver.h"
 #include "LibraryFile.h"
 #include "RockEditor.h"
 #include "Workspace.h"
@@ -58,7 +57,6 @@ void Edit(const EditOptions& options) {
     RockEditor editor(std::move(editorDesc));
     std::unique_ptr<EditorPanel> panel;
     desc.windowOpened = [&](engine::Window& window) {
-        KeepGlDriverLoaded();
         SDL_SetWindowTitle(window.sdlWindow(), "Delve rock editor");
         SDL_SetWindowSize(window.sdlWindow(), options.width, options.height);
         panel = std::make_unique<EditorPanel>(editor, window.sdlWindow(), window.glContext());

@@ -10,7 +10,6 @@
 
 #include "CameraFraming.h"
 #include "Command.h"
-#include "GlDriver.h"
 #include "ObjFile.h"
 #include "Workspace.h"
 #include "engine/render/Camera.h"
@@ -62,7 +61,6 @@ void Preview(const PreviewOptions& options) {
     desc.screenshot = {options.output, options.width, options.height};
     // The second frame has the shadow map of the first.
     desc.frames = 2;
-    desc.windowOpened = [](engine::Window&) { KeepGlDriverLoaded(); };
     engine::Application application(std::move(desc));
     const OrbitView view{options.yaw, options.pitch, 1.0f};
     application.scenes().AddAfterFirstSceneLoadHook([mesh, view] { ShowMesh(mesh, view); });

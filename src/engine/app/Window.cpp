@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "engine/app/GlDriver.h"
 #include "engine/app/SdlInput.h"
 #include "engine/base/Log.h"
 #include "engine/input/Input.h"
@@ -56,6 +57,7 @@ Window::Window(const WindowDesc& desc) : platform_(std::make_unique<Platform>())
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error("no OpenGL 3.3 core context: " + error);
     }
+    KeepGlDriverLoaded();
     SDL_GL_SetSwapInterval(desc.vsync && !desc.hidden ? 1 : 0);
     Log::Info("window {}x{} on {}", desc.width, desc.height, RendererName());
 }

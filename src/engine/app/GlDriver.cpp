@@ -1,10 +1,10 @@
-#include "GlDriver.h"
+#include "engine/app/GlDriver.h"
 
 #include <dlfcn.h>
 
 #include <initializer_list>
 
-namespace rocktool {
+namespace engine {
 
 void KeepGlDriverLoaded() {
     for (const char* library :
@@ -14,4 +14,4 @@ void KeepGlDriverLoaded() {
     }
 }
 
-}  // namespace rocktool
+}  // namespace engine
