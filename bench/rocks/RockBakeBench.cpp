@@ -1,10 +1,16 @@
-// The rock pipeline's heavy steps on the data they really see: decoding a library file of 32
-// rocks, and a whole bake of a generated 150-piece cluster (combine, cut, buried triangles
-// against every active piece's collider, weld and clean, flat faces).
+// The rock pipeline's heavy steps on the data they really see: decoding a library file of 200
+// rocks (against a plain copy of the same bytes, the ceiling of any decoder), the weld and clean
+// step on a generated 150-piece cluster (against the linear search it reproduces), and a whole
+// bake of such a cluster (combine, cut, buried triangles against every active piece's collider,
+// weld and clean, flat faces).
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+
+#include "MeshCleanupOracle.h"
 #include "RockLibraryContent.h"
 #include "engine/base/Log.h"
+#include "rocks/RockBaker.h"
 #include "rocks/RockBinary.h"
 #include "rocks/RockGenerator.h"
 #include "rocks/RockShapes.h"
@@ -13,18 +19,73 @@ namespace {
 
 using RockTools::RockGenerator;
 
+constexpr int kLibraryRocks = 200;
+constexpr float kPrecision = 0.1f;  // what the generator bakes with
+
+const std::vector<std::uint8_t>& LibraryBytes() {
+    static const std::vector<std::uint8_t> bytes =
+        engine::nrbf::Encode(RockTools::MakeRockLibraryMeshes(kLibraryRocks, 1u));
+    return bytes;
+}
+
 void BM_DecodeRockLibrary(benchmark::State& state) {
-    const std::vector<std::uint8_t> bytes =
-        engine::nrbf::Encode(RockTools::MakeRockLibraryMeshes(32, 1u));
+    const std::vector<std::uint8_t>& bytes = LibraryBytes();
     std::size_t meshes = 0;
     for (auto _ : state) {
         meshes = RockTools::RockBinary::DecodeMeshes(bytes).size();
         benchmark::DoNotOptimize(meshes);
     }
-    state.counters["bytes"] = static_cast<double>(bytes.size());
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
     state.counters["meshes"] = static_cast<double>(meshes);
 }
 BENCHMARK(BM_DecodeRockLibrary)->Unit(benchmark::kMillisecond);
+
+void BM_CopyRockLibraryBytes(benchmark::State& state) {
+    const std::vector<std::uint8_t>& bytes = LibraryBytes();
+    std::vector<std::uint8_t> copy(bytes.size());
+    for (auto _ : state) {
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_CopyRockLibraryBytes)->Unit(benchmark::kMillisecond);
+
+// The combined mesh of every piece of a generated 150-piece cluster: what the weld takes in.
+const engine::Mesh& CombinedCluster() {
+    static const engine::Mesh mesh = [] {
+        engine::Log::SetStderrEnabled(false);
+        RockTools::Testing::RockLibraryContent content;
+        content.WriteRockLibrary(32, 1u);
+        engine::Random::Instance().InitState(3);
+        RockGenerator& generator =
+            content.engine().scene().CreateGameObject("Rocks").AddComponent<RockGenerator>();
+        generator.Setup();
+        generator.density = RockGenerator::kPieceCount;
+        generator.UpdateDensities();
+        return RockTools::RockBaker::CombineAllMeshes(*generator.root.Get());
+    }();
+    return mesh;
+}
+
+void BM_MeshCleanupOnCluster(benchmark::State& state) {
+    const engine::Mesh& mesh = CombinedCluster();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(RockTools::RockBaker::MeshCleanup(mesh, kPrecision));
+    }
+    state.counters["triangles_in"] = static_cast<double>(mesh.triangleCount());
+}
+BENCHMARK(BM_MeshCleanupOnCluster)->Unit(benchmark::kMillisecond);
+
+void BM_MeshCleanupLinearSearchOnCluster(benchmark::State& state) {
+    const engine::Mesh& mesh = CombinedCluster();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(RockTools::Testing::MeshCleanupOracle(mesh, kPrecision));
+    }
+    state.counters["triangles_in"] = static_cast<double>(mesh.triangleCount());
+}
+BENCHMARK(BM_MeshCleanupLinearSearchOnCluster)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_BakeGeneratedCluster(benchmark::State& state) {
     engine::Log::SetStderrEnabled(false);
