@@ -1,8 +1,10 @@
 // The baker's pure mesh steps: welding and cleaning, and separating triangles.
 #include <fmt/format.h>
 
+#include <bit>
 #include <cmath>
 #include <stdexcept>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "rocks/RockBaker.h"
@@ -28,6 +30,25 @@ struct TriangleKeyHash {
         return std::hash<std::uint64_t>{}(ab * 0x9e3779b97f4a7c15ull ^ key.c);
     }
 };
+
+// A position by its exact bits: a separated mesh repeats each corner for every triangle that
+// shares it, and a repeat welds where its first occurrence did, so it need not search again.
+struct ExactPosition {
+    std::uint32_t x, y, z;
+    friend bool operator==(const ExactPosition&, const ExactPosition&) = default;
+};
+
+struct ExactPositionHash {
+    std::size_t operator()(const ExactPosition& p) const {
+        const std::uint64_t xy = (static_cast<std::uint64_t>(p.x) << 32) | p.y;
+        return std::hash<std::uint64_t>{}(xy * 0x9e3779b97f4a7c15ull ^ p.z);
+    }
+};
+
+ExactPosition BitsOf(const Vector3& point) {
+    return {std::bit_cast<std::uint32_t>(point.x), std::bit_cast<std::uint32_t>(point.y),
+            std::bit_cast<std::uint32_t>(point.z)};
+}
 
 bool SamePoint(const Vector3& a, const Vector3& b) {
     const Vector3 offset = a - b;
@@ -81,18 +102,36 @@ engine::Mesh RockBaker::MeshCleanup(std::span<const Vector3> positions,
     std::vector<std::uint32_t> keptTriangles;
     std::unordered_set<TriangleKey, TriangleKeyHash> keys;
     WeldGrid grid(precision);
+    // Where each exact position welded the first time. Whatever was kept after that first time
+    // comes later in the kept list than its answer, so the answer stands. Points that never weld
+    // (not finite, or a precision of zero) are kept anew each time, so they are left out.
+    std::unordered_map<ExactPosition, std::uint32_t, ExactPositionHash> weldedBefore;
+    const bool welds = precision * precision > 0.0f;
 
     const auto weld = [&](std::uint32_t source) {
         const Vector3 point = positions[source];
+        const bool repeatable =
+            welds && std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+        if (repeatable) {
+            if (const auto before = weldedBefore.find(BitsOf(point));
+                before != weldedBefore.end()) {
+                return before->second;
+            }
+        }
+        std::uint32_t index = 0;
         if (const auto existing = grid.FindFirstWithin(point, keptPositions)) {
-            return *existing;
+            index = *existing;
+        } else {
+            index = static_cast<std::uint32_t>(keptPositions.size());
+            keptPositions.push_back(point);
+            if (!colors.empty()) {
+                keptColors.push_back(colors[source]);
+            }
+            grid.Add(point, index);
         }
-        const auto index = static_cast<std::uint32_t>(keptPositions.size());
-        keptPositions.push_back(point);
-        if (!colors.empty()) {
-            keptColors.push_back(colors[source]);
+        if (repeatable) {
+            weldedBefore.emplace(BitsOf(point), index);
         }
-        grid.Add(point, index);
         return index;
     };
 

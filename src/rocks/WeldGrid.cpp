@@ -10,16 +10,18 @@ using engine::Vector3;
 namespace {
 
 // The weld test runs in single precision, so a pair that passes it may lie a few ulps further
-// apart than the precision; the cells are widened to keep such pairs neighbours. Where the
-// precision's square is subnormal the test loses relative accuracy, hence the floor on the size.
+// apart than the precision; the reach is widened to keep such pairs found. Where the precision's
+// square is subnormal the test loses relative accuracy, hence the floor on the reach. Cells are
+// twice the reach wide, so the reach around a point spans at most two cells on each axis: eight
+// cells to look in rather than twenty-seven.
 constexpr double kCellMargin = 1.001;
-constexpr double kSmallestCell = 2.5e-19;
+constexpr double kSmallestReach = 2.5e-19;
 // Cell coordinates stay far inside the range where doubles hold whole numbers exactly; points
 // beyond it share the border cells, which costs time but never misses a candidate.
 constexpr double kCellLimit = 1099511627776.0;  // 2^40
 
-std::int64_t CellCoordinate(float value, double cellSize) {
-    const double cell = std::floor(static_cast<double>(value) / cellSize);
+std::int64_t CellCoordinate(double value, double cellSize) {
+    const double cell = std::floor(value / cellSize);
     return static_cast<std::int64_t>(std::clamp(cell, -kCellLimit, kCellLimit));
 }
 
@@ -27,7 +29,8 @@ std::int64_t CellCoordinate(float value, double cellSize) {
 
 WeldGrid::WeldGrid(float precision)
     : sqrPrecision_(precision * precision),
-      cellSize_(std::max(static_cast<double>(precision) * kCellMargin, kSmallestCell)) {}
+      reach_(std::max(static_cast<double>(precision) * kCellMargin, kSmallestReach)),
+      cellSize_(2.0 * reach_) {}
 
 std::size_t WeldGrid::CellHash::operator()(const Cell& cell) const {
     const auto mix = [](std::uint64_t h, std::int64_t v) {
@@ -37,26 +40,29 @@ std::size_t WeldGrid::CellHash::operator()(const Cell& cell) const {
     return static_cast<std::size_t>(mix(mix(mix(0, cell.x), cell.y), cell.z));
 }
 
-std::optional<WeldGrid::Cell> WeldGrid::CellOf(Vector3 point) const {
-    if (!(sqrPrecision_ > 0.0f) || !std::isfinite(point.x) || !std::isfinite(point.y) ||
-        !std::isfinite(point.z)) {
-        return std::nullopt;
-    }
-    return Cell{CellCoordinate(point.x, cellSize_), CellCoordinate(point.y, cellSize_),
-                CellCoordinate(point.z, cellSize_)};
+bool WeldGrid::Welds(Vector3 point) const {
+    return sqrPrecision_ > 0.0f && std::isfinite(point.x) && std::isfinite(point.y) &&
+           std::isfinite(point.z);
+}
+
+WeldGrid::Cell WeldGrid::CellOf(Vector3 point, double shift) const {
+    return Cell{CellCoordinate(static_cast<double>(point.x) + shift, cellSize_),
+                CellCoordinate(static_cast<double>(point.y) + shift, cellSize_),
+                CellCoordinate(static_cast<double>(point.z) + shift, cellSize_)};
 }
 
 std::optional<std::uint32_t> WeldGrid::FindFirstWithin(Vector3 point,
                                                        std::span<const Vector3> added) const {
-    const std::optional<Cell> centre = CellOf(point);
-    if (!centre) {
+    if (!Welds(point)) {
         return std::nullopt;
     }
+    const Cell low = CellOf(point, -reach_);
+    const Cell high = CellOf(point, reach_);
     std::optional<std::uint32_t> first;
-    for (std::int64_t dx = -1; dx <= 1; ++dx) {
-        for (std::int64_t dy = -1; dy <= 1; ++dy) {
-            for (std::int64_t dz = -1; dz <= 1; ++dz) {
-                const auto found = cells_.find({centre->x + dx, centre->y + dy, centre->z + dz});
+    for (std::int64_t x = low.x; x <= high.x; ++x) {
+        for (std::int64_t y = low.y; y <= high.y; ++y) {
+            for (std::int64_t z = low.z; z <= high.z; ++z) {
+                const auto found = cells_.find({x, y, z});
                 if (found == cells_.end()) {
                     continue;
                 }
@@ -78,8 +84,8 @@ std::optional<std::uint32_t> WeldGrid::FindFirstWithin(Vector3 point,
 }
 
 void WeldGrid::Add(Vector3 point, std::uint32_t index) {
-    if (const std::optional<Cell> cell = CellOf(point)) {
-        cells_[*cell].push_back(index);
+    if (Welds(point)) {
+        cells_[CellOf(point, 0.0)].push_back(index);
     }
 }
 

@@ -1,7 +1,8 @@
 // Answers "which position added so far is the first, in the order added, closer than the weld
-// precision to this point?" without scanning them all: a hash grid of cells a little wider than
-// the precision, so every candidate lies in the point's cell or one of its 26 neighbours. The
-// grid keeps indices only; the caller owns the position list and passes it to each query.
+// precision to this point?" without scanning them all: a hash grid of cells a little over twice
+// the precision wide, so every candidate lies in one of the (at most eight) cells the precision
+// reaches around the point. The grid keeps indices only; the caller owns the position list and
+// passes it to each query.
 #pragma once
 
 #include <cstdint>
@@ -36,9 +37,13 @@ private:
         std::size_t operator()(const Cell& cell) const;
     };
 
-    std::optional<Cell> CellOf(engine::Vector3 point) const;
+    // False for points that never weld: non-finite ones, and all with a precision of zero.
+    bool Welds(engine::Vector3 point) const;
+    // The cell of the point moved by `shift` along every axis.
+    Cell CellOf(engine::Vector3 point, double shift) const;
 
     float sqrPrecision_;
+    double reach_;
     double cellSize_;
     std::unordered_map<Cell, std::vector<std::uint32_t>, CellHash> cells_;
 };
