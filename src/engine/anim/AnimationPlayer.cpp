@@ -63,6 +63,10 @@ void AnimationPlayer::PlaySlot(int slot, float fadeSeconds) {
     if (slot < 0) {
         return;
     }
+    // A fade cut short fades on from the pose shown, which must be the one playing.
+    if (fader_.fading()) {
+        PoseNow();
+    }
     ClipCursor cursor;
     cursor.clip = slots_[static_cast<std::size_t>(slot)];
     cursor.slot = static_cast<std::size_t>(slot);
@@ -109,6 +113,10 @@ std::string_view AnimationPlayer::currentClipName() const {
 
 void AnimationPlayer::Animate(float seconds) {
     if (stopped_ || resting_ || !fader_.current().playing()) {
+        // A resting pose that fell behind while nobody watched is caught up once watched again.
+        if (poseWatched()) {
+            PoseNow();
+        }
         return;
     }
     animating_ = true;
@@ -124,13 +132,39 @@ void AnimationPlayer::Animate(float seconds) {
         SendAnimationEvent(gameObject(), *event, reportedEvents_);
     }
     if (!stopped_ && fader_.current().playing()) {
-        fader_.Evaluate(binding_, pose_);
-        binding_.Apply(pose_);
+        PoseOrDefer();
         // Once a clip that does not loop has shown its last pose, the bones are left alone
         // (a cross-fade still starts from that pose).
         resting_ = Finished() && !fader_.fading();
     }
     animating_ = false;
+}
+
+void AnimationPlayer::ApplyPose() {
+    if (!stopped_ && fader_.current().playing()) {
+        fader_.Evaluate(binding_, pose_);
+        binding_.Apply(pose_);
+    }
+}
+
+bool AnimationPlayer::ApplyClipPose(std::size_t slot, float time) {
+    const AnimationClip* target = slot < slots_.size() ? slots_[slot].Get() : nullptr;
+    if (target == nullptr) {
+        return false;
+    }
+    binding_.RestPose(pose_);
+    binding_.Sample(slot, *target, time, pose_);
+    binding_.Apply(pose_);
+    return true;
+}
+
+std::optional<PoseDriver::ShownClip> AnimationPlayer::shownClip() const {
+    const ClipCursor& cursor = fader_.current();
+    const AnimationClip* target = cursor.clip.Get();
+    if (stopped_ || target == nullptr || fader_.fading()) {
+        return std::nullopt;
+    }
+    return ShownClip{target, cursor.slot, cursor.clipTime(), cursor.loop};
 }
 
 }  // namespace engine

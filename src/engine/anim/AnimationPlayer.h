@@ -36,9 +36,14 @@ public:
     // Empty when nothing plays.
     std::string_view currentClipName() const;
 
+    // Slots are the clips of `clips`, then `clip` when it is not among them.
+    std::optional<ShownClip> shownClip() const override;
+
 protected:
     void Awake() override;
     void Animate(float seconds) override;
+    void ApplyPose() override;
+    bool ApplyClipPose(std::size_t slot, float time) override;
 
 private:
     void Prepare();

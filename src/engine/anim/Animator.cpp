@@ -146,6 +146,10 @@ ClipCursor Animator::CursorFor(int state, float normalizedTime) const {
 }
 
 void Animator::StartState(int state, float normalizedTime, float fadeSeconds) {
+    // A fade cut short fades on from the pose shown, which must be the one playing.
+    if (fader_.fading()) {
+        PoseNow();
+    }
     state_ = state;
     fader_.CrossFade(CursorFor(state, normalizedTime), fadeSeconds);
     // Asked for before the frame's pass: that pass shows the requested time, unmoved. Asked
@@ -450,10 +454,40 @@ void Animator::Animate(float seconds) {
         SendAnimationEvent(gameObject(), *event, reportedEvents_);
     }
     if (!IsDestroying() && controller) {
+        PoseOrDefer();
+    }
+    animating_ = false;
+}
+
+void Animator::ApplyPose() {
+    if (state_ >= 0 && controller) {
         fader_.Evaluate(binding_, pose_);
         binding_.Apply(pose_);
     }
-    animating_ = false;
+}
+
+bool Animator::ApplyClipPose(std::size_t slot, float time) {
+    const AnimatorController* target = controller.Get();
+    if (target == nullptr || slot >= target->states.size()) {
+        return false;
+    }
+    const AnimationClip* clip = target->states[slot].clip.Get();
+    if (clip == nullptr) {
+        return false;
+    }
+    binding_.RestPose(pose_);
+    binding_.Sample(slot, *clip, time, pose_);
+    binding_.Apply(pose_);
+    return true;
+}
+
+std::optional<PoseDriver::ShownClip> Animator::shownClip() const {
+    const ClipCursor& cursor = fader_.current();
+    const AnimationClip* clip = cursor.clip.Get();
+    if (state_ < 0 || !controller || clip == nullptr || fader_.fading()) {
+        return std::nullopt;
+    }
+    return ShownClip{clip, cursor.slot, cursor.clipTime(), cursor.loop};
 }
 
 }  // namespace engine

@@ -83,9 +83,14 @@ public:
     // Looks the bones up again (after the rig was rebuilt); their pose now becomes the rest pose.
     void Rebind();
 
+    // Slots are the controller's states.
+    std::optional<ShownClip> shownClip() const override;
+
 protected:
     void Awake() override;
     void Animate(float seconds) override;
+    void ApplyPose() override;
+    bool ApplyClipPose(std::size_t slot, float time) override;
 
 private:
     struct ParameterValue {

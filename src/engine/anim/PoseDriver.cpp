@@ -10,6 +10,30 @@ void PoseDriver::Reflect(TypeBuilder<PoseDriver>& type) {
         .Field("unscaledTime", &PoseDriver::unscaledTime, false);
 }
 
+void PoseDriver::PoseNow() {
+    if (poseBehind_) {
+        poseBehind_ = false;
+        ApplyPose();
+    }
+}
+
+bool PoseDriver::ShowClipPose(std::size_t slot, float time) {
+    if (!ApplyClipPose(slot, time)) {
+        return false;
+    }
+    poseBehind_ = true;
+    return true;
+}
+
+void PoseDriver::PoseOrDefer() {
+    if (poseWatched_) {
+        poseBehind_ = false;
+        ApplyPose();
+    } else {
+        poseBehind_ = true;
+    }
+}
+
 void PoseDriver::OnEnable() {
     if (AnimationSystem::HasInstance()) {
         AnimationSystem::Instance().Add(*this);

@@ -1,6 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/render/ActiveList.h"
+#include "engine/render/Impostor.h"
 
 namespace engine {
 
@@ -45,6 +46,9 @@ std::span<MeshRenderer* const> MeshRenderer::allRenderers() {
 }
 
 MeshRenderer::~MeshRenderer() {
+    if (impostor_ != nullptr) {
+        impostor_->Forget(*this);
+    }
     ActiveList<MeshRenderer>::Remove(listSlot_, &MeshRenderer::listSlot_);
 }
 

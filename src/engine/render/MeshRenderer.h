@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class Impostor;
+
 class MeshRenderer : public Component {
     DELVE_TYPE(MeshRenderer)
 
@@ -35,6 +37,8 @@ public:
 
     // The holder beside it (null when there is none).
     MeshFilter* meshFilter() const;
+    // The figure that claimed this renderer as one of its parts (null when none did).
+    Impostor* impostor() const { return impostor_; }
 
     // Every enabled renderer, in the order they were enabled.
     static std::span<MeshRenderer* const> allRenderers();
@@ -50,10 +54,13 @@ protected:
     void OnDisable() override;
 
 private:
+    friend class Impostor;
+
     Ref<Material> material_;
     std::unique_ptr<Material> ownMaterial_;
     mutable Ref<MeshFilter> filter_;
     std::ptrdiff_t listSlot_ = -1;
+    Impostor* impostor_ = nullptr;  // kept in step by the Impostor, which outlives its claim
 };
 
 }  // namespace engine

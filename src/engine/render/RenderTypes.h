@@ -1,5 +1,5 @@
-// Teaches the content loader the rendering types: Camera, Light, MeshFilter, MeshRenderer and the
-// Material, MeshAsset, RenderSettings and RenderTexture assets.
+// Teaches the content loader the rendering types: Camera, Impostor, Light, MeshFilter, MeshRenderer
+// and the Material, MeshAsset, RenderSettings and RenderTexture assets.
 #pragma once
 
 #include "engine/scene/Reflection.h"

@@ -357,6 +357,8 @@ def unit(root, objects):
             "_particleSpawnTransform": {"ref": refs["HandPickaxeHead"]},
             "miner": {"asset": "Miner_1"}}},
         {"type": "Health", "fields": UNIT_HEALTH},
+        # Far away a stickman is drawn as one picture of its pose: a crowd stays cheap to draw.
+        {"type": "Impostor"},
     ]
 
 

@@ -8,22 +8,24 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <limits>
 
+#include "engine/anim/PoseDriver.h"
 #include "engine/base/Log.h"
 #include "engine/content/ContentLibrary.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CardView.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/gl/CardBatch.h"
 #include "engine/render/gl/MeshCache.h"
 #include "engine/render/gl/Program.h"
 #include "engine/render/gl/RenderTarget.h"
 #include "engine/render/gl/Shaders.h"
 #include "engine/render/particles/ParticleSystem.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
-
 namespace {
 
 constexpr int kShadowMapSize = 2048;
@@ -38,10 +40,15 @@ constexpr float kFullDetailPixelRadius = 12.0f;
 constexpr float kSmallestPixelRadius = 0.5f;
 constexpr int kFloatsPerBillboard = 9;
 constexpr std::int64_t kMeshIdleFrames = 120;
-// Texture units: the shadow map, the drawn mesh's vertices, the camera's instances.
+// Texture units: the shadow map, the drawn mesh's vertices, the camera's instances, the cards'
+// pictures.
 constexpr int kShadowMapUnit = 0;
 constexpr int kVertexUnit = 1;
 constexpr int kInstanceUnit = 2;
+constexpr int kCardColorUnit = 3;
+constexpr int kCardNormalUnit = 4;
+// Card fragments look their shadow up this many shadow-map texels in front of their own cutout.
+constexpr float kCardShadowTexels = 2.0f;
 
 Vector4 ToVector(const Color& c) {
     return {c.r, c.g, c.b, c.a};
@@ -81,14 +88,46 @@ bool UsesVertexColors(MaterialKind kind) {
     return (static_cast<unsigned>(kind) & 1u) != 0;
 }
 
+std::uint64_t Mix(std::uint64_t hash, std::uint64_t value) {
+    return hash ^ (value + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2));
+}
+
+// The picture of a figure's shape in a pose seen from a direction.
+std::uint64_t PictureKey(const Impostor::Look& look, const Impostor::Pose& pose, int view) {
+    return Mix(Mix(Mix(look.shape, pose.clip), static_cast<std::uint64_t>(pose.frame)),
+               static_cast<std::uint64_t>(view));
+}
+
+// The card's axes in the space of `frame`, for directions given in that space.
+Vector3 InCardAxes(const CardFrame& frame, Vector3 direction) {
+    return {glm::dot(direction, frame.right), glm::dot(direction, frame.up),
+            glm::dot(direction, frame.toViewer)};
+}
+
+// The four corners of the part of `cell` the figure covers, facing along `facing` (world axes),
+// about the point of the figure the cell's centre pictures.
+gl::CardBatch::Corners CardCorners(const Matrix4x4& root, float scale,
+                                   const gl::ImpostorAtlas::Cell& cell, const CardFrame& pictured,
+                                   const CardFrame& facing) {
+    const Vector3 anchor =
+        Vector3(root * Vector4(pictured.right * cell.center.x + pictured.up * cell.center.y, 1.0f));
+    const Vector3 across = facing.right * (cell.halfSize * scale);
+    const Vector3 up = facing.up * (cell.halfSize * scale);
+    const Vector4& used = cell.used;
+    return {anchor + across * used.x + up * used.y, anchor + across * used.z + up * used.y,
+            anchor + across * used.x + up * used.w, anchor + across * used.z + up * used.w};
+}
+
 }  // namespace
 
 Renderer::Renderer()
     : meshes_(std::make_unique<gl::MeshCache>()),
-      meshProgram_(
-          std::make_unique<gl::Program>("mesh", gl::kMeshVertex.c_str(), gl::kMeshFragment)),
+      atlas_(std::make_unique<gl::ImpostorAtlas>()),
+      cards_(std::make_unique<gl::CardBatch>()),
       shadowProgram_(
           std::make_unique<gl::Program>("shadow", gl::kShadowVertex.c_str(), gl::kShadowFragment)),
+      cardShadowProgram_(std::make_unique<gl::Program>("card shadow", gl::kCardShadowVertex,
+                                                       gl::kCardShadowFragment)),
       skyProgram_(std::make_unique<gl::Program>("sky", gl::kSkyVertex, gl::kSkyFragment)),
       billboardProgram_(
           std::make_unique<gl::Program>("billboard", gl::kBillboardVertex, gl::kBillboardFragment)),
@@ -98,11 +137,29 @@ Renderer::Renderer()
         glGenBuffers(1, &store.buffer);
         glGenTextures(1, &store.texture);
     }
-    for (gl::Program* program : {meshProgram_.get(), shadowProgram_.get()}) {
+    for (int shadows = 0; shadows < 3; ++shadows) {
+        const auto at = static_cast<std::size_t>(shadows);
+        meshPrograms_[at] = std::make_unique<gl::Program>(
+            "mesh", gl::kMeshVertex.c_str(), gl::WithShadows(gl::kMeshFragment, shadows).c_str());
+        cardPrograms_[at] = std::make_unique<gl::Program>(
+            "card", gl::kCardVertex, gl::WithShadows(gl::kCardFragment, shadows).c_str());
+    }
+    meshProgram_ = meshPrograms_[0].get();
+    for (const auto& program : meshPrograms_) {
         program->Use();
         program->Set("uVertices", kVertexUnit);
         program->Set("uInstances", kInstanceUnit);
     }
+    shadowProgram_->Use();
+    shadowProgram_->Set("uVertices", kVertexUnit);
+    shadowProgram_->Set("uInstances", kInstanceUnit);
+    for (const auto& program : cardPrograms_) {
+        program->Use();
+        program->Set("uCardColors", kCardColorUnit);
+        program->Set("uCardNormals", kCardNormalUnit);
+    }
+    cardShadowProgram_->Use();
+    cardShadowProgram_->Set("uCardColors", kCardColorUnit);
     glUseProgram(0);
     glGenVertexArrays(1, &billboardArray_);
     glGenBuffers(1, &billboardBuffer_);
@@ -122,8 +179,9 @@ Renderer::Renderer()
 
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // Sixteen bits hold the light's depth finer than the bias, at half the memory to fill and read.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -140,6 +198,12 @@ Renderer::Renderer()
 }
 
 Renderer::~Renderer() {
+    // Figures left as cards would keep their bones behind with nobody to catch them up.
+    for (Impostor* impostor : Impostor::allImpostors()) {
+        impostor->BeginFrame();
+        impostor->DrawAsMeshes();
+        impostor->EndFrame();
+    }
     glDeleteVertexArrays(1, &emptyVertexArray_);
     for (InstanceStore& store : instanceStores_) {
         glDeleteBuffers(1, &store.buffer);
@@ -183,6 +247,12 @@ const RenderSettings& Renderer::CurrentSettings() {
 void Renderer::RenderFrame() {
     ++frame_;
     stats_ = {};
+    atlas_->BeginFrame(frame_);
+    const auto surveyStart = std::chrono::steady_clock::now();
+    SurveyFigures();
+    stats_.gatherMilliseconds +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - surveyStart)
+            .count();
     const RenderSettings& settings = CurrentSettings();
     std::vector<Camera*> cameras(Camera::allCameras().begin(), Camera::allCameras().end());
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
@@ -195,6 +265,10 @@ void Renderer::RenderFrame() {
             RenderCamera(*camera, settings);
         }
     }
+    for (const Figure& figure : figures_) {
+        figure.impostor->EndFrame();
+    }
+    stats_.cardPictures = atlas_->picturesThisFrame();
     glBindFramebuffer(GL_FRAMEBUFFER, outputFramebuffer_);
     glViewport(0, 0, outputWidth_, outputHeight_);
     if (frame_ % 60 == 0) {
@@ -240,7 +314,6 @@ void Renderer::RenderCamera(Camera& camera, const RenderSettings& settings) {
     view_.projection = camera.projectionMatrix();
     view_.position = camera.transform().position();
     view_.forward = camera.transform().forward();
-    const Matrix4x4 viewProjection = view_.projection * view_.view;
 
     const Light* light = Light::allLights().empty() ? nullptr : Light::allLights().front();
     const bool castsShadows =
@@ -257,13 +330,16 @@ void Renderer::RenderCamera(Camera& camera, const RenderSettings& settings) {
     }
 
     const auto gatherStart = std::chrono::steady_clock::now();
-    Gather(camera, settings, castsShadows ? &lightViewProjection : nullptr);
+    ++pass_;
+    Gather(camera, settings, castsShadows ? &lightViewProjection : nullptr,
+           light != nullptr ? glm::normalize(light->direction()) : Vector3(0.0f, -1.0f, 0.0f));
     UploadInstances();
+    cards_->Upload();
     stats_.gatherMilliseconds +=
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gatherStart)
             .count();
 
-    const bool shadows = castsShadows && !casters_.empty();
+    const bool shadows = castsShadows && (!casters_.empty() || cards_->shadowCards() > 0);
     if (shadows) {
         DrawShadowMap(lightViewProjection);
     }
@@ -278,8 +354,8 @@ void Renderer::RenderCamera(Camera& camera, const RenderSettings& settings) {
     glDepthMask(GL_TRUE);
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
+        case CameraClearFlags::Depth:
             glClear(GL_DEPTH_BUFFER_BIT);
-            DrawSky(settings);
             break;
         case CameraClearFlags::SolidColor: {
             const Color& c = camera.backgroundColor;
@@ -287,39 +363,34 @@ void Renderer::RenderCamera(Camera& camera, const RenderSettings& settings) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         }
-        case CameraClearFlags::Depth:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            break;
         case CameraClearFlags::Nothing:
             break;
     }
     glDisable(GL_SCISSOR_TEST);
-
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // front faces wind clockwise as seen from the front
-    gl::Program& program = *meshProgram_;
-    program.Use();
-    program.Set("uViewProjection", viewProjection);
-    program.Set("uLightViewProjection", lightViewProjection);
-    program.Set("uCameraPosition", view_.position);
-    program.Set("uLightDirection",
-                light != nullptr ? glm::normalize(light->direction()) : Vector3(0.0f, -1.0f, 0.0f));
-    program.Set("uLightColor",
-                light != nullptr ? Rgb(light->color) * light->intensity : Vector3(0.0f));
-    program.Set("uAmbient", Rgb(settings.ambient));
-    program.Set("uShadowMode", !shadows ? 0 : light->shadows == LightShadows::Hard ? 1 : 2);
-    program.Set("uShadowStrength", light != nullptr ? light->shadowStrength : 0.0f);
-    program.Set("uShadowTexel", Vector2(1.0f / static_cast<float>(kShadowMapSize)));
-    program.Set("uFog", Vector4(settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f, 0));
-    program.Set("uFogColor", Rgb(settings.fogColor));
-    program.Set("uShadowMap", kShadowMapUnit);
     glActiveTexture(GL_TEXTURE0 + kShadowMapUnit);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
     glDisable(GL_BLEND);
+    const int filter = !shadows ? 0 : light->shadows == LightShadows::Hard ? 1 : 2;
+    meshProgram_ = meshPrograms_[static_cast<std::size_t>(filter)].get();
+    // Far figures first and open meshes (floors) last, so that the depth test turns away most
+    // of the floor's pixels before they are shaded.
+    if (cards_->viewCards() > 0) {
+        // Cards are small on screen: one sample shades them as a soft edge would.
+        SetLighting(*cardPrograms_[static_cast<std::size_t>(std::min(filter, 1))], settings, light,
+                    lightViewProjection);
+        DrawCards();
+    }
+    SetLighting(*meshProgram_, settings, light, lightViewProjection);
     DrawOpaque();
+    // Last of the opaque things, so that only the pixels nothing covers pay for it.
+    if (camera.clearFlags == CameraClearFlags::Skybox) {
+        DrawSky(settings);
+    }
     DrawTransparent();
     DrawParticles(camera.cullingMask);
     glActiveTexture(GL_TEXTURE0 + kShadowMapUnit);
@@ -341,6 +412,24 @@ void Renderer::RenderCamera(Camera& camera, const RenderSettings& settings) {
     }
 }
 
+void Renderer::SetLighting(gl::Program& program, const RenderSettings& settings, const Light* light,
+                           const Matrix4x4& lightViewProjection) {
+    program.Use();
+    program.Set("uViewProjection", view_.projection * view_.view);
+    program.Set("uLightViewProjection", lightViewProjection);
+    program.Set("uCameraPosition", view_.position);
+    program.Set("uLightDirection",
+                light != nullptr ? glm::normalize(light->direction()) : Vector3(0.0f, -1.0f, 0.0f));
+    program.Set("uLightColor",
+                light != nullptr ? Rgb(light->color) * light->intensity : Vector3(0.0f));
+    program.Set("uAmbient", Rgb(settings.ambient));
+    program.Set("uShadowStrength", light != nullptr ? light->shadowStrength : 0.0f);
+    program.Set("uShadowTexel", Vector2(1.0f / static_cast<float>(kShadowMapSize)));
+    program.Set("uFog", Vector4(settings.fogStart, settings.fogEnd, settings.fog ? 1.0f : 0.0f, 0));
+    program.Set("uFogColor", Rgb(settings.fogColor));
+    program.Set("uShadowMap", kShadowMapUnit);
+}
+
 Renderer::Batch& Renderer::BatchFor(std::vector<Batch>& batches,
                                     std::unordered_map<const void*, std::size_t>& index,
                                     gl::GpuMesh* mesh, MaterialKind kind) {
@@ -355,7 +444,7 @@ Renderer::Batch& Renderer::BatchFor(std::vector<Batch>& batches,
 }
 
 void Renderer::Gather(const Camera& camera, const RenderSettings& settings,
-                      const Matrix4x4* lightViewProjection) {
+                      const Matrix4x4* lightViewProjection, Vector3 lightDirection) {
     for (Batch& batch : opaque_) {
         batch.instances.clear();
     }
@@ -363,19 +452,33 @@ void Renderer::Gather(const Camera& camera, const RenderSettings& settings,
         batch.instances.clear();
     }
     transparent_.clear();
-    const std::array<Vector4, 6> planes = FrustumPlanes(view_.projection * view_.view);
+    cards_->Clear();
+    Culling culling;
+    culling.planes = FrustumPlanes(view_.projection * view_.view);
     // What lies outside the box the shadow map covers cannot cast into it.
-    const std::array<Vector4, 6> lightPlanes =
+    culling.lightPlanes =
         FrustumPlanes(lightViewProjection != nullptr ? *lightViewProjection : Matrix4x4(1.0f));
-    const float shadowReach = settings.shadowDistance;
+    culling.shadows = lightViewProjection != nullptr;
+    culling.lightDirection = lightDirection;
+    culling.shadowReach = settings.shadowDistance;
+    culling.shadowTexel = settings.shadowDistance / static_cast<float>(kShadowMapSize);
     // How many pixels one world unit covers on screen one unit in front of the camera (or
     // anywhere, looking orthographically).
-    const bool orthographic = view_.projection[2][3] == 0.0f;
-    const float pixelsPerUnitAtOne = view_.projection[1][1] * 0.5f * camera.pixelRect().height;
-    const float nearClip = std::max(camera.nearClipPlane, 1e-4f);
+    culling.orthographic = view_.projection[2][3] == 0.0f;
+    culling.pixelsPerUnitAtOne = view_.projection[1][1] * 0.5f * camera.pixelRect().height;
+    culling.nearClip = std::max(camera.nearClipPlane, 1e-4f);
+    GatherFigures(camera, culling);
+    const std::array<Vector4, 6>& planes = culling.planes;
+    const std::array<Vector4, 6>& lightPlanes = culling.lightPlanes;
+    const float shadowReach = culling.shadowReach;
     for (MeshRenderer* renderer : MeshRenderer::allRenderers()) {
         const GameObject& object = renderer->gameObject();
         if (renderer->IsDestroying() || ((camera.cullingMask >> object.layer()) & 1) == 0) {
+            continue;
+        }
+        // A figure drawn as a card (or not at all) this pass takes its parts with it.
+        if (const Impostor* owner = renderer->impostor();
+            owner != nullptr && owner->PartsHidden(pass_)) {
             continue;
         }
         MeshFilter* filter = renderer->meshFilter();
@@ -393,8 +496,7 @@ void Renderer::Gather(const Camera& camera, const RenderSettings& settings,
         const float radius = glm::length(bounds.extents) * scale;
         // Pixels a unit covers at the sphere's nearest point; a camera inside it sees full detail.
         const float depth = glm::dot(centre - view_.position, view_.forward) - radius;
-        const float pixelsPerUnit =
-            orthographic ? pixelsPerUnitAtOne : pixelsPerUnitAtOne / std::max(depth, nearClip);
+        const float pixelsPerUnit = culling.PixelsPerUnit(depth);
         if (radius * pixelsPerUnit < kSmallestPixelRadius) {
             continue;
         }
@@ -441,6 +543,166 @@ void Renderer::Gather(const Camera& camera, const RenderSettings& settings,
         } else {
             BatchFor(opaque_, opaqueIndex_, gpu, material.kind()).instances.push_back(instance);
         }
+    }
+}
+
+void Renderer::SurveyFigures() {
+    figures_.clear();
+    for (Impostor* impostor : Impostor::allImpostors()) {
+        if (impostor->IsDestroying()) {
+            continue;
+        }
+        impostor->BeginFrame();
+        Figure figure;
+        figure.impostor = impostor;
+        if (impostor->Describe(figure.look)) {
+            figure.pose = impostor->CurrentPose();
+        }
+        figures_.push_back(figure);
+    }
+}
+
+void Renderer::GatherFigures(const Camera& camera, const Culling& culling) {
+    const auto layers = static_cast<std::uint32_t>(camera.cullingMask);
+    const float largestCard = static_cast<float>(gl::ImpostorAtlas::kCellPixels);
+    for (Figure& figure : figures_) {
+        Impostor& impostor = *figure.impostor;
+        if (!figure.pose) {
+            impostor.DrawAsMeshes();
+            continue;
+        }
+        const Matrix4x4& root = impostor.transform().localToWorldMatrix();
+        const Impostor::Reach& reach = impostor.localReach();
+        const Vector3 centre = Vector3(root * Vector4(reach.center, 1.0f));
+        const float scale = LargestAxisScale(root);
+        const float radius = reach.radius * scale;
+        const float pixelsPerUnit =
+            culling.PixelsPerUnit(glm::dot(centre - view_.position, view_.forward) - radius);
+        const bool visible = SphereInside(culling.planes, centre, radius);
+        const bool casts = culling.shadows && figure.look.castShadows &&
+                           glm::length(centre - view_.position) < culling.shadowReach + radius &&
+                           SphereInside(culling.lightPlanes, centre, radius);
+        if ((figure.look.layers & layers) == 0 || radius * pixelsPerUnit < kSmallestPixelRadius ||
+            (!visible && !casts)) {
+            impostor.HideParts(pass_);
+            continue;
+        }
+        const float cardPixels = std::min(impostor.cardPixels, largestCard);
+        if (reach.span * scale * pixelsPerUnit < cardPixels &&
+            AddCards(figure, culling, centre, visible, casts)) {
+            impostor.HideParts(pass_);
+        } else {
+            impostor.DrawAsMeshes();
+        }
+    }
+}
+
+bool Renderer::AddCards(Figure& figure, const Culling& culling, Vector3 centre, bool visible,
+                        bool casts) {
+    const Transform& root = figure.impostor->transform();
+    const Quaternion rotation = root.rotation();
+    const Quaternion toRoot = glm::inverse(rotation);
+    const Vector3 up = rotation * kUp;
+    const Vector3 forward = rotation * kForward;
+    const Vector3 toViewer = culling.orthographic ? -view_.forward : view_.position - centre;
+    const Vector3 toLight = -culling.lightDirection;
+    const CardView viewPicture = NearestCardView(toRoot * toViewer);
+    const CardView lightPicture = NearestCardView(toRoot * toLight);
+    bool partsReady = false;
+    const gl::ImpostorAtlas::Cell* viewCell =
+        visible ? PictureOf(figure, viewPicture, partsReady) : nullptr;
+    const gl::ImpostorAtlas::Cell* lightCell =
+        casts ? PictureOf(figure, lightPicture, partsReady) : nullptr;
+    if (partsReady) {
+        // Taking the pictures moved the bones; show what plays again if anyone watches them.
+        if (PoseDriver* driver = figure.impostor->poseDriver(); driver && driver->poseWatched()) {
+            driver->PoseNow();
+        }
+    }
+    if ((visible && viewCell == nullptr) || (casts && lightCell == nullptr)) {
+        return false;
+    }
+
+    const Matrix4x4& model = root.localToWorldMatrix();
+    const float scale = LargestAxisScale(model);
+    Vector3 lightAnchor = centre;
+    if (casts) {
+        const gl::CardBatch::Corners cutout =
+            CardCorners(model, scale, *lightCell, lightPicture.frame,
+                        FacingFrame(toLight, up, forward, lightPicture));
+        lightAnchor = Vector3(model * Vector4(lightPicture.frame.right * lightCell->center.x +
+                                                  lightPicture.frame.up * lightCell->center.y,
+                                              1.0f));
+        cards_->AddShadowCard(cutout, atlas_->TextureRect(*lightCell));
+        ++stats_.shadowCards;
+    }
+    if (!visible) {
+        return true;
+    }
+    const CardFrame facing = FacingFrame(toViewer, up, forward, viewPicture);
+    const gl::CardBatch::Corners corners =
+        CardCorners(model, scale, *viewCell, viewPicture.frame, facing);
+    // Shadows are looked up on the plane of the figure's own cutout, a little towards the light,
+    // so that the figure does not shade itself and its neighbours still do.
+    const Vector3 light = culling.lightDirection;
+    const float lift = kCardShadowTexels * culling.shadowTexel;
+    gl::CardBatch::Corners shadowPlaces;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        shadowPlaces[i] = corners[i] - light * (glm::dot(corners[i] - lightAnchor, light) + lift);
+    }
+    gl::CardBatch::Look look;
+    look.toLight = InCardAxes(facing, toLight);
+    look.up = InCardAxes(facing, kUp);
+    look.receivesShadows = figure.look.receiveShadows;
+    for (int slot = 0; slot < figure.look.colorCount; ++slot) {
+        const auto at = static_cast<std::size_t>(slot);
+        look.colors[at] = gl::CardBatch::Pack(figure.look.colors[at]);
+        look.emissions[at] = gl::CardBatch::Pack(figure.look.emissions[at]);
+    }
+    cards_->AddViewCard(corners, shadowPlaces, atlas_->TextureRect(*viewCell), look);
+    ++stats_.cards;
+    return true;
+}
+
+const gl::ImpostorAtlas::Cell* Renderer::PictureOf(Figure& figure, const CardView& view,
+                                                   bool& partsReady) {
+    const std::uint64_t key = PictureKey(figure.look, *figure.pose, view.index);
+    if (const gl::ImpostorAtlas::Cell* cell = atlas_->Find(key)) {
+        return cell;
+    }
+    if (!atlas_->CanTakePicture()) {
+        return nullptr;
+    }
+    if (!partsReady) {
+        PoseForPicture(figure);
+        partsReady = true;
+    }
+    return atlas_->TakePicture(key, pictureParts_, view.frame);
+}
+
+void Renderer::PoseForPicture(Figure& figure) {
+    Impostor& impostor = *figure.impostor;
+    if (PoseDriver* driver = impostor.poseDriver()) {
+        driver->ShowClipPose(figure.pose->slot, figure.pose->time);
+    }
+    const Matrix4x4 rootFromWorld = impostor.transform().worldToLocalMatrix();
+    const std::span<MeshRenderer* const> parts = impostor.parts();
+    const std::span<const std::int8_t> slots = impostor.partSlots();
+    pictureParts_.clear();
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (slots[i] < 0) {
+            continue;
+        }
+        MeshRenderer& part = *parts[i];
+        const Mesh& mesh = *part.meshFilter()->sharedMesh();
+        gl::GpuMesh* gpu = meshes_->Get(mesh, frame_);
+        if (gpu == nullptr) {
+            continue;
+        }
+        meshes_->Reserve(*gpu, 1);
+        pictureParts_.push_back({gpu, rootFromWorld * part.transform().localToWorldMatrix(),
+                                 mesh.bounds(), slots[i],
+                                 UsesVertexColors(part.drawnMaterial().kind())});
     }
 }
 
@@ -504,14 +766,17 @@ void Renderer::DrawInstances(gl::GpuMesh& mesh, std::size_t first, std::size_t c
 }
 
 void Renderer::DrawOpaque() {
-    for (const Batch& batch : opaque_) {
-        if (batch.instances.empty()) {
-            continue;
+    meshProgram_->Use();
+    for (const bool closed : {true, false}) {
+        for (const Batch& batch : opaque_) {
+            if (batch.instances.empty() || batch.mesh->closed != closed) {
+                continue;
+            }
+            meshProgram_->Set("uVertexColors", UsesVertexColors(batch.kind) ? 1 : 0);
+            meshProgram_->Set("uFlatNormals", batch.mesh->hasNormals ? 0 : 1);
+            DrawInstances(*batch.mesh, batch.first, batch.instances.size(), *meshProgram_,
+                          stats_.triangles);
         }
-        meshProgram_->Set("uVertexColors", UsesVertexColors(batch.kind) ? 1 : 0);
-        meshProgram_->Set("uFlatNormals", batch.mesh->hasNormals ? 0 : 1);
-        DrawInstances(*batch.mesh, batch.first, batch.instances.size(), *meshProgram_,
-                      stats_.triangles);
     }
 }
 
@@ -526,6 +791,16 @@ void Renderer::DrawShadowMap(const Matrix4x4& lightViewProjection) {
     glPolygonOffset(2.0f, 4.0f);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
+    if (cards_->shadowCards() > 0) {
+        glDisable(GL_CULL_FACE);
+        cardShadowProgram_->Use();
+        cardShadowProgram_->Set("uLightViewProjection", lightViewProjection);
+        glActiveTexture(GL_TEXTURE0 + kCardColorUnit);
+        glBindTexture(GL_TEXTURE_2D, atlas_->colorTexture());
+        cards_->DrawShadow();
+        stats_.shadowTriangles += static_cast<std::int64_t>(cards_->shadowCards()) * 2;
+        ++stats_.drawCalls;
+    }
     shadowProgram_->Use();
     shadowProgram_->Set("uLightViewProjection", lightViewProjection);
     for (const Batch& batch : casters_) {
@@ -546,8 +821,24 @@ void Renderer::DrawShadowMap(const Matrix4x4& lightViewProjection) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+void Renderer::DrawCards() {
+    // Cards face the camera; their pictures hold the depth order within a figure.
+    glDisable(GL_CULL_FACE);
+    glActiveTexture(GL_TEXTURE0 + kCardColorUnit);
+    glBindTexture(GL_TEXTURE_2D, atlas_->colorTexture());
+    glActiveTexture(GL_TEXTURE0 + kCardNormalUnit);
+    glBindTexture(GL_TEXTURE_2D, atlas_->normalTexture());
+    cards_->DrawView();
+    stats_.triangles += static_cast<std::int64_t>(cards_->viewCards()) * 2;
+    ++stats_.drawCalls;
+    glEnable(GL_CULL_FACE);
+}
+
 void Renderer::DrawSky(const RenderSettings& settings) {
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane, behind everything drawn: only where the depth is still clear.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     skyProgram_->Use();
     skyProgram_->Set("uInverseViewProjection", glm::inverse(view_.projection * view_.view));
@@ -559,6 +850,7 @@ void Renderer::DrawSky(const RenderSettings& settings) {
     glBindVertexArray(0);
     ++stats_.drawCalls;
     glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 void Renderer::DrawTransparent() {
@@ -568,6 +860,7 @@ void Renderer::DrawTransparent() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
+    meshProgram_->Use();
     // Neighbours in the sorted order that share mesh and kind go in one call.
     std::size_t first = 0;
     while (first < transparent_.size()) {
@@ -588,16 +881,21 @@ void Renderer::DrawTransparent() {
 }
 
 void Renderer::DrawParticles(int cullingMask) {
-    if (!SceneManager::HasInstance() || SceneManager::Instance().activeScene() == nullptr) {
-        return;
-    }
-    for (ParticleSystem* system :
-         SceneManager::Instance().activeScene()->FindObjectsOfType<ParticleSystem>()) {
-        if (system->isActiveAndEnabled() &&
+    // Every system in two calls: the blended particles sorted back to front all together (so
+    // that systems in front of one another blend right), the added ones in any order.
+    blendedParticles_.clear();
+    addedParticles_.clear();
+    for (ParticleSystem* system : ParticleSystem::allSystems()) {
+        if (system->particleCount() > 0 && !system->IsDestroying() &&
             ((cullingMask >> system->gameObject().layer()) & 1) != 0) {
-            DrawBillboards(system->RenderParticles(), system->additive());
+            const std::span<const ParticleVertex> particles = system->RenderParticles();
+            std::vector<ParticleVertex>& list =
+                system->additive() ? addedParticles_ : blendedParticles_;
+            list.insert(list.end(), particles.begin(), particles.end());
         }
     }
+    DrawBillboards(blendedParticles_, false);
+    DrawBillboards(addedParticles_, true);
 }
 
 void Renderer::DrawBillboards(std::span<const ParticleVertex> particles, bool additive) {

@@ -1,32 +1,39 @@
 // Draws every enabled camera's view of the live scene each frame, in the Render stage of the
-// SceneManager: the sky gradient, the shadow map of the first light, opaque meshes in instanced
-// batches (one draw call per mesh and material kind, whatever the colours), transparent meshes
-// back to front, then particles as soft round billboards. Primitives small on screen are drawn as
-// coarser makes of themselves, and meshes under a pixel not at all. Each batch is one plain draw
-// call whose vertex ids pick the instance; instance data goes to the GL once per camera. Cameras
-// with a target texture draw first, then screen cameras from the lowest depth up. The Application
-// owns the renderer in windowed and screenshot runs; it needs the GL context current for its whole
-// life.
+// SceneManager: the shadow map of the first light, opaque meshes in instanced batches (one draw
+// call per mesh and material kind, whatever the colours), far figures as cards, the sky gradient
+// where nothing was drawn, transparent meshes back to front, then particles as soft round
+// billboards. Primitives small on screen are drawn as coarser makes of themselves, meshes under a
+// pixel not at all, and figures with an Impostor that are small on screen as one card each, from
+// pictures the renderer takes of them when first needed (ImpostorAtlas). Each batch is one plain
+// draw call whose vertex ids pick the instance; instance data goes to the GL once per camera.
+// Cameras with a target texture draw first, then screen cameras from the lowest depth up. The
+// Application owns the renderer in windowed and screenshot runs; it needs the GL context current
+// for its whole life.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/Impostor.h"
 #include "engine/render/Material.h"
+#include "engine/render/gl/ImpostorAtlas.h"
 #include "engine/render/particles/ParticleVertex.h"
 #include "engine/scene/Event.h"
 
 namespace engine {
 
 class Camera;
+class Light;
 class RenderSettings;
 class SceneManager;
 
 namespace gl {
+class CardBatch;
 class MeshCache;
 class Program;
 class RenderTarget;
@@ -39,10 +46,14 @@ struct RenderStats {
     int drawCalls = 0;
     int instances = 0;  // mesh instances drawn, over all cameras (shadow pass not counted)
     int shadowCasters = 0;
+    int cards = 0;         // figures drawn as cards, over all cameras
+    int shadowCards = 0;   // their cutouts in the shadow map
+    int cardPictures = 0;  // pictures of figures taken this frame
     int particles = 0;
     std::int64_t triangles = 0;        // submitted for the cameras' views, culled faces included
     std::int64_t shadowTriangles = 0;  // submitted for the shadow map
-    double gatherMilliseconds = 0.0;   // CPU time collecting, culling and packing instances
+    double gatherMilliseconds = 0.0;   // CPU time describing figures, collecting, culling and
+                                       // packing instances and cards
 };
 
 class Renderer {
@@ -100,12 +111,46 @@ private:
         Vector3 position{0.0f};
         Vector3 forward{0.0f, 0.0f, 1.0f};
     };
+    // What decides, for one camera pass, what is drawn and how finely.
+    struct Culling {
+        std::array<Vector4, 6> planes;
+        std::array<Vector4, 6> lightPlanes;  // the box the shadow map covers
+        bool shadows = false;                // casters are wanted
+        Vector3 lightDirection{0.0f, -1.0f, 0.0f};
+        float shadowReach = 0.0f;
+        float shadowTexel = 0.0f;  // world units one texel of the shadow map covers
+        bool orthographic = false;
+        float pixelsPerUnitAtOne = 1.0f;
+        float nearClip = 1e-4f;
+        // Pixels one world unit covers on screen at `depth` in front of the camera.
+        float PixelsPerUnit(float depth) const {
+            return orthographic ? pixelsPerUnitAtOne
+                                : pixelsPerUnitAtOne / std::max(depth, nearClip);
+        }
+    };
+    // A figure with an Impostor as it is this frame.
+    struct Figure {
+        Impostor* impostor = nullptr;
+        Impostor::Look look;
+        std::optional<Impostor::Pose> pose;  // none: only its meshes can show it now
+    };
 
     void RenderCamera(Camera& camera, const RenderSettings& settings);
     // Casters only with a light matrix, and only those inside its box.
     void Gather(const Camera& camera, const RenderSettings& settings,
-                const Matrix4x4* lightViewProjection);
+                const Matrix4x4* lightViewProjection, Vector3 lightDirection);
+    void SurveyFigures();
+    // Cards for the figures small on screen; the others are left to their meshes.
+    void GatherFigures(const Camera& camera, const Culling& culling);
+    // False when a picture the cards need cannot be had this frame.
+    bool AddCards(Figure& figure, const Culling& culling, Vector3 centre, bool visible, bool casts);
+    const gl::ImpostorAtlas::Cell* PictureOf(Figure& figure, const CardView& view,
+                                             bool& partsReady);
+    void PoseForPicture(Figure& figure);
+    void SetLighting(gl::Program& program, const RenderSettings& settings, const Light* light,
+                     const Matrix4x4& lightViewProjection);
     void DrawShadowMap(const Matrix4x4& lightViewProjection);
+    void DrawCards();
     void DrawSky(const RenderSettings& settings);
     void UploadInstances();
     void DrawInstances(gl::GpuMesh& mesh, std::size_t first, std::size_t count,
@@ -119,8 +164,15 @@ private:
     const RenderSettings& CurrentSettings();
 
     std::unique_ptr<gl::MeshCache> meshes_;
-    std::unique_ptr<gl::Program> meshProgram_;
+    std::unique_ptr<gl::ImpostorAtlas> atlas_;
+    std::unique_ptr<gl::CardBatch> cards_;
+    // Per shadow filter (none, one sample, soft), built apart: software GL pays for both sides of
+    // a branch.
+    std::array<std::unique_ptr<gl::Program>, 3> meshPrograms_;
+    std::array<std::unique_ptr<gl::Program>, 3> cardPrograms_;
+    gl::Program* meshProgram_ = nullptr;  // the current camera's
     std::unique_ptr<gl::Program> shadowProgram_;
+    std::unique_ptr<gl::Program> cardShadowProgram_;
     std::unique_ptr<gl::Program> skyProgram_;
     std::unique_ptr<gl::Program> billboardProgram_;
     std::unique_ptr<RenderSettings> defaultSettings_;
@@ -143,6 +195,10 @@ private:
     std::vector<Instance> upload_;
     std::size_t transparentFirst_ = 0;  // where the sorted transparent instances start in upload_
     std::vector<float> billboardData_;
+    std::vector<ParticleVertex> blendedParticles_;
+    std::vector<ParticleVertex> addedParticles_;
+    std::vector<Figure> figures_;
+    std::vector<gl::ImpostorAtlas::Part> pictureParts_;
 
     // Offscreen images, by the handle of the render texture or camera they belong to.
     std::unordered_map<std::uint64_t, std::unique_ptr<gl::RenderTarget>> targets_;
@@ -152,6 +208,7 @@ private:
     std::uint32_t outputFramebuffer_ = 0;
     View view_;
     std::int64_t frame_ = 0;
+    std::uint32_t pass_ = 0;  // counts camera passes; figures remember the one that hid them
     RenderStats stats_;
     Subscription renderStage_;
 };

@@ -28,16 +28,59 @@ vec4 WorldPosition(int instance, vec4 position) {
 }
 )";
 
+// The light of meshes and cards alike. Shadow map places come from the vertex shader (the
+// light's projection is orthographic, so they interpolate exactly) and are 0..1 on each axis
+// inside the map. SHADOWS picks the filter when the program is built, since software GL runs both
+// sides of a branch: 0 none, 1 one sample, 2 four filtered samples 1.5 texels apart, which blur
+// the edge over about three and a half texels.
+const char* const kLighting = R"(
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uShadowStrength;
+uniform sampler2DShadow uShadowMap;
+uniform vec2 uShadowTexel;
+uniform vec3 uFogColor;
+float Shadow(vec3 p) {
+#if SHADOWS == 0
+    return 0.0;
+#else
+    // Outside the map counts as lit.
+    float inside = float(all(greaterThanEqual(p, vec3(0.0))) && all(lessThanEqual(p, vec3(1.0))));
+    p.z -= 0.0015;
+#if SHADOWS == 1
+    float lit = texture(uShadowMap, p);
+#else
+    vec2 d = 0.75 * uShadowTexel;
+    float lit = 0.25 * (texture(uShadowMap, p + vec3(-d.x, -d.y, 0.0)) +
+                        texture(uShadowMap, p + vec3(d.x, -d.y, 0.0)) +
+                        texture(uShadowMap, p + vec3(-d.x, d.y, 0.0)) +
+                        texture(uShadowMap, p + vec3(d.x, d.y, 0.0)));
+#endif
+    return inside * (1.0 - lit);
+#endif
+}
+// A surface of colour `base` whose unit normal has `facing` along the way to the light and
+// `upness` along the world's up.
+vec3 Lit(vec3 base, float facing, float upness, float shadow) {
+    float diffuse = max(facing, 0.0) * (1.0 - uShadowStrength * shadow);
+    // A touch of sky from above keeps the ambient side from looking flat grey.
+    vec3 ambient = uAmbient * mix(0.85, 1.1, upness * 0.5 + 0.5);
+    return base * (ambient + uLightColor * diffuse);
+}
+)";
+
 }  // namespace
 
 // Normals are turned by the model matrix divided by the squared scale of each axis, which is its
 // inverse transpose for any rotation and scale.
 const std::string kMeshVertex = std::string(kMeshFetch) + R"(
 uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
 uniform bool uVertexColors;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+out vec3 vShadow;
 flat out vec4 vEmission;
 void main() {
     int vertex = MeshVertex();
@@ -53,47 +96,22 @@ void main() {
     vNormal = vec3(dot(row0, normal), dot(row1, normal), dot(row2, normal));
     vColor = uVertexColors ? color * texelFetch(uVertices, vertex + 2) : color;
     vEmission = texelFetch(uInstances, instance + 4);
+    vShadow = (uLightViewProjection * world).xyz * 0.5 + 0.5;
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* const kMeshFragment = R"(#version 330 core
+const std::string kMeshFragment = std::string(kLighting) + R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+in vec3 vShadow;
 flat in vec4 vEmission;
-uniform mat4 uLightViewProjection;
 uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform bool uFlatNormals;
-uniform int uShadowMode;
-uniform float uShadowStrength;
-uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
 uniform vec4 uFog;
-uniform vec3 uFogColor;
 out vec4 fragColor;
-float Shadow() {
-    vec4 lightSpace = uLightViewProjection * vec4(vWorld, 1.0);
-    vec3 p = lightSpace.xyz / lightSpace.w * 0.5 + 0.5;
-    if (uShadowMode == 0 || vEmission.a < 0.5 || any(lessThan(p, vec3(0.0))) ||
-        any(greaterThan(p, vec3(1.0)))) {
-        return 0.0;
-    }
-    p.z -= 0.0015;
-    if (uShadowMode == 1) {
-        return 1.0 - texture(uShadowMap, p);
-    }
-    float lit = 0.0;
-    for (int x = -1; x <= 1; ++x) {
-        for (int y = -1; y <= 1; ++y) {
-            lit += texture(uShadowMap, p + vec3(vec2(x, y) * uShadowTexel, 0.0));
-        }
-    }
-    return 1.0 - lit / 9.0;
-}
 void main() {
     vec3 toCamera = uCameraPosition - vWorld;
     vec3 n = uFlatNormals ? cross(dFdx(vWorld), dFdy(vWorld)) : vNormal;
@@ -101,11 +119,8 @@ void main() {
     if (uFlatNormals && dot(n, toCamera) < 0.0) {
         n = -n;
     }
-    float diffuse = max(dot(n, -uLightDirection), 0.0);
-    diffuse *= 1.0 - uShadowStrength * Shadow();
-    // A touch of sky from above keeps the ambient side from looking flat grey.
-    vec3 ambient = uAmbient * mix(0.85, 1.1, n.y * 0.5 + 0.5);
-    vec3 color = vColor.rgb * (ambient + uLightColor * diffuse) + vEmission.rgb;
+    float shadow = vEmission.a < 0.5 ? 0.0 : Shadow(vShadow);
+    vec3 color = Lit(vColor.rgb, dot(n, -uLightDirection), n.y, shadow) + vEmission.rgb;
     if (uFog.z > 0.5) {
         float fog = clamp((length(toCamera) - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0);
         color = mix(color, uFogColor, fog);
@@ -124,6 +139,137 @@ void main() {
 const char* const kShadowFragment = R"(#version 330 core
 void main() {}
 )";
+
+// One part of a figure, drawn into a picture of the figure: positions go to the card's axes
+// (right, up, towards the viewer), so flat normals come out in those axes too.
+const char* const kPictureVertex = R"(#version 330 core
+uniform samplerBuffer uVertices;
+uniform mat4 uClipFromPart;
+uniform mat4 uCardFromPart;
+uniform mat4 uNormalFromPart;
+uniform bool uVertexColors;
+out vec3 vCard;
+out vec3 vNormal;
+out vec3 vColor;
+void main() {
+    int vertex = gl_VertexID * 3;
+    vec4 position = texelFetch(uVertices, vertex);
+    vCard = (uCardFromPart * position).xyz;
+    vNormal = mat3(uNormalFromPart) * texelFetch(uVertices, vertex + 1).xyz;
+    vColor = uVertexColors ? texelFetch(uVertices, vertex + 2).rgb : vec3(1.0);
+    gl_Position = uClipFromPart * position;
+}
+)";
+
+const char* const kPictureFragment = R"(#version 330 core
+in vec3 vCard;
+in vec3 vNormal;
+in vec3 vColor;
+uniform bool uFlatNormals;
+uniform float uSlot;
+layout(location = 0) out vec4 colorOut;
+layout(location = 1) out vec4 normalOut;
+void main() {
+    vec3 n = uFlatNormals ? cross(dFdx(vCard), dFdy(vCard)) : vNormal;
+    n = length(n) > 1e-12 ? normalize(n) : vec3(0.0, 0.0, 1.0);
+    if (uFlatNormals && n.z < 0.0) {
+        n = -n;
+    }
+    colorOut = vec4(vColor, uSlot);
+    normalOut = vec4(n * 0.5 + 0.5, 1.0);
+}
+)";
+
+// A far figure's card: four corners per card with everything the light needs, so the fragments
+// only read the picture. Colours come packed four bytes to a slot.
+const char* const kCardVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aTexel;
+layout(location = 2) in vec3 aToLight;
+layout(location = 3) in vec3 aUp;
+layout(location = 4) in vec4 aShadowPlace;
+layout(location = 5) in uvec4 aColors;
+layout(location = 6) in uvec4 aEmissions;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+uniform vec3 uCameraPosition;
+uniform vec4 uFog;
+out vec2 vTexel;
+out vec3 vShadow;
+out float vFog;
+flat out vec3 vToLight;
+flat out vec3 vUp;
+flat out float vReceives;
+flat out uvec4 vColors;
+flat out uvec4 vEmissions;
+void main() {
+    vTexel = aTexel;
+    vShadow = (uLightViewProjection * vec4(aShadowPlace.xyz, 1.0)).xyz * 0.5 + 0.5;
+    vFog = uFog.z > 0.5
+        ? clamp((length(uCameraPosition - aPosition) - uFog.x) / max(uFog.y - uFog.x, 1e-4), 0.0, 1.0)
+        : 0.0;
+    vToLight = aToLight;
+    vUp = aUp;
+    vReceives = aShadowPlace.w;
+    vColors = aColors;
+    vEmissions = aEmissions;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const std::string kCardFragment = std::string(kLighting) + R"(
+in vec2 vTexel;
+in vec3 vShadow;
+in float vFog;
+flat in vec3 vToLight;
+flat in vec3 vUp;
+flat in float vReceives;
+flat in uvec4 vColors;
+flat in uvec4 vEmissions;
+uniform sampler2D uCardColors;
+uniform sampler2D uCardNormals;
+out vec4 fragColor;
+vec3 Unpack(uint bytes) {
+    return vec3((uvec3(bytes) >> uvec3(0u, 8u, 16u)) & 0xFFu) / 255.0;
+}
+void main() {
+    vec4 texel = texture(uCardColors, vTexel);
+    int slot = int(texel.a * 255.0 + 0.5) - 1;
+    if (slot < 0) {
+        discard;
+    }
+    vec3 n = normalize(texture(uCardNormals, vTexel).xyz * 2.0 - 1.0);
+    float shadow = vReceives < 0.5 ? 0.0 : Shadow(vShadow);
+    vec3 color = Lit(texel.rgb * Unpack(vColors[slot]), dot(n, vToLight), dot(n, vUp), shadow) +
+                 Unpack(vEmissions[slot]);
+    fragColor = vec4(mix(color, uFogColor, vFog), 1.0);
+}
+)";
+
+const char* const kCardShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aTexel;
+uniform mat4 uLightViewProjection;
+out vec2 vTexel;
+void main() {
+    vTexel = aTexel;
+    gl_Position = uLightViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kCardShadowFragment = R"(#version 330 core
+in vec2 vTexel;
+uniform sampler2D uCardColors;
+void main() {
+    if (texture(uCardColors, vTexel).a < 0.5 / 255.0) {
+        discard;
+    }
+}
+)";
+
+std::string WithShadows(const std::string& fragmentSource, int shadows) {
+    return "#version 330 core\n#define SHADOWS " + std::to_string(shadows) + "\n" + fragmentSource;
+}
 
 const char* const kSkyVertex = R"(#version 330 core
 uniform mat4 uInverseViewProjection;

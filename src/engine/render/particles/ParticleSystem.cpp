@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/ActiveList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneApi.h"
 #include "engine/scene/Transform.h"
@@ -193,13 +194,23 @@ void ParticleSystem::Awake() {
     FitPool();
 }
 
+std::span<ParticleSystem* const> ParticleSystem::allSystems() {
+    return ActiveList<ParticleSystem>::All();
+}
+
+ParticleSystem::~ParticleSystem() {
+    ActiveList<ParticleSystem>::Remove(listSlot_, &ParticleSystem::listSlot_);
+}
+
 void ParticleSystem::OnEnable() {
+    ActiveList<ParticleSystem>::Add(*this, listSlot_);
     if (main.playOnAwake) {
         Restart();
     }
 }
 
 void ParticleSystem::OnDisable() {
+    ActiveList<ParticleSystem>::Remove(listSlot_, &ParticleSystem::listSlot_);
     pool_.Clear();
     state_ = State::Stopped;
     emitting_ = false;

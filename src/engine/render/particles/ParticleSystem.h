@@ -11,6 +11,7 @@
 // and rotation but not its scale.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -95,6 +96,13 @@ public:
     bool additive() const { return additive_; }  // drawn with additive blending, else alpha
     void SetAdditive(bool additive) { additive_ = additive; }
 
+    // Every enabled system of an active object, in the order they were enabled: what the
+    // renderer draws, without searching the scene each frame.
+    static std::span<ParticleSystem* const> allSystems();
+
+    // Leaves the list of enabled ones even when freed without being disabled first.
+    ~ParticleSystem() override;
+
 protected:
     void Awake() override;
     void OnEnable() override;
@@ -119,6 +127,7 @@ private:
     bool emitting_ = false;
     bool additive_ = false;
     Vector3 previousPosition_{0.0f};  // where the object was at the end of the last step
+    std::ptrdiff_t listSlot_ = -1;
 };
 
 }  // namespace engine
