@@ -1,5 +1,6 @@
 // The physics world under the loads a level puts on it: a crowd's ragdolls settling while the
-// crowd's trigger capsules move, bursts of ray casts, and how one step grows with the body count.
+// crowd's trigger capsules move (heard by a listener each, or not), bursts of ray casts, and how
+// one step grows with the body count.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ConeTwistJoint.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/PhysicsListener.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -88,12 +90,22 @@ void Figure(Bench& bench, Vector3 feet) {
     }
 }
 
+// What a game's runner does with its trigger: hears every enter, stay and exit.
+class TriggerCounter final : public Component, public PhysicsListener {
+    DELVE_TYPE(TriggerCounter)
+public:
+    static inline long calls = 0;
+    void OnTriggerEnter(Collider&) override { ++calls; }
+    void OnTriggerStay(Collider&) override { ++calls; }
+    void OnTriggerExit(Collider&) override { ++calls; }
+};
+
 struct Crowd {
     std::unique_ptr<Bench> bench;
     std::vector<Transform*> capsules;
 };
 
-Crowd MakeCrowd(int figures, int runners) {
+Crowd MakeCrowd(int figures, int runners, bool listening) {
     Crowd crowd{std::make_unique<Bench>(), {}};
     Bench& bench = *crowd.bench;
     bench.Floor(200.0f);
@@ -109,23 +121,26 @@ Crowd MakeCrowd(int figures, int runners) {
         capsule.SetHeight(1.8f);
         capsule.SetIsTrigger(true);
         runner.AddComponent<Rigidbody>().SetIsKinematic(true);
+        if (listening) {
+            runner.AddComponent<TriggerCounter>();
+        }
         crowd.capsules.push_back(&runner.transform());
     }
     bench.physics.SyncTransforms();  // joining is done here, not in the first timed step
     return crowd;
 }
 
-// One step while ragdolls settle (re-dropped every three seconds of simulation) and kinematic
-// trigger capsules run forward through them: 100 and 1,000 of them, and each load alone.
-void BM_RagdollsSettlingWithTriggerCrowd(benchmark::State& state) {
+void RunCrowd(benchmark::State& state, bool listening) {
     const int figures = static_cast<int>(state.range(0));
     const int runners = static_cast<int>(state.range(1));
-    Crowd crowd = MakeCrowd(figures, runners);
+    Crowd crowd = MakeCrowd(figures, runners, listening);
+    TriggerCounter::calls = 0;
     int steps = 0;
+    long stepsRun = 0;
     for (auto _ : state) {
         if (steps == 150) {
             state.PauseTiming();
-            crowd = MakeCrowd(figures, runners);
+            crowd = MakeCrowd(figures, runners, listening);
             steps = 0;
             state.ResumeTiming();
         }
@@ -134,14 +149,32 @@ void BM_RagdollsSettlingWithTriggerCrowd(benchmark::State& state) {
         }
         crowd.bench->physics.Step(kStep);
         ++steps;
+        ++stepsRun;
     }
     state.counters["bodies"] = crowd.bench->physics.BodyCount();
+    if (listening) {
+        state.counters["calls per step"] =
+            static_cast<double>(TriggerCounter::calls) / static_cast<double>(stepsRun);
+    }
+}
+
+// One step while ragdolls settle (re-dropped every three seconds of simulation) and kinematic
+// trigger capsules run forward through them: 100 and 1,000 of them, and each load alone.
+void BM_RagdollsSettlingWithTriggerCrowd(benchmark::State& state) {
+    RunCrowd(state, false);
 }
 BENCHMARK(BM_RagdollsSettlingWithTriggerCrowd)
     ->Args({100, 1000})
     ->Args({100, 0})
     ->Args({0, 1000})
     ->Unit(benchmark::kMillisecond);
+
+// The same with a listener on every runner, which hears its floor and every body it runs
+// through each step, as the game's stickmen do.
+void BM_ListeningTriggerCrowd(benchmark::State& state) {
+    RunCrowd(state, true);
+}
+BENCHMARK(BM_ListeningTriggerCrowd)->Args({100, 1000})->Unit(benchmark::kMillisecond);
 
 // 10,000 rays of up to 50 units through 1,000 static colliders scattered over 100 x 100.
 void BM_TenThousandRays(benchmark::State& state) {

@@ -60,6 +60,50 @@ void PhysicsWorld::SetGravity(Vector3 gravity) {
     }
 }
 
+int PhysicsWorld::solverIterations() const {
+    return state_->world.getSolverInfo().m_numIterations;
+}
+
+void PhysicsWorld::SetSolverIterations(int iterations) {
+    if (iterations < 1) {
+        Log::Error("SetSolverIterations: the solver makes at least one pass, got {}", iterations);
+        return;
+    }
+    state_->SetSolverIterations(iterations);
+}
+
+bool PhysicsWorld::splitImpulse() const {
+    return state_->world.getSolverInfo().m_splitImpulse != 0;
+}
+
+void PhysicsWorld::SetSplitImpulse(bool splitImpulse) {
+    state_->SetSplitImpulse(splitImpulse);
+}
+
+float PhysicsWorld::sleepEnergy() const {
+    return state_->sleepEnergy;
+}
+
+void PhysicsWorld::SetSleepEnergy(float energy) {
+    if (!(energy >= 0.0f)) {
+        Log::Error("SetSleepEnergy: the energy is 0 or more, got {}", energy);
+        return;
+    }
+    state_->sleepEnergy = energy;
+}
+
+float PhysicsWorld::sleepDelay() const {
+    return state_->sleepDelay;
+}
+
+void PhysicsWorld::SetSleepDelay(float seconds) {
+    if (!(seconds >= 0.0f)) {
+        Log::Error("SetSleepDelay: the delay is 0 or more seconds, got {}", seconds);
+        return;
+    }
+    state_->sleepDelay = seconds;
+}
+
 void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     if (!ValidLayer(layerA) || !ValidLayer(layerB)) {
         Log::Error("IgnoreLayerCollision: layers are 0 to 31, got {} and {}", layerA, layerB);
@@ -78,12 +122,12 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
     // is looked at again.
     for (auto& body : state_->bodies) {
         if (body->layer == layerA || body->layer == layerB) {
-            state_->RefreshFilter(*body->body);
+            state_->RefreshFilter(*body->body, body->layer);
         }
     }
     for (auto& collider : state_->colliders) {
         if (collider->object && (collider->layer == layerA || collider->layer == layerB)) {
-            state_->RefreshFilter(*collider->object);
+            state_->RefreshFilter(*collider->object, collider->layer);
         }
     }
 }
@@ -98,6 +142,10 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
 void PhysicsWorld::ApplySettings(const PhysicsSettings& settings) {
     SetGravity(settings.gravity);
     queriesHitTriggers_ = settings.queriesHitTriggers;
+    SetSolverIterations(settings.solverIterations);
+    SetSplitImpulse(settings.splitImpulse);
+    SetSleepEnergy(settings.sleepEnergy);
+    SetSleepDelay(settings.sleepDelay);
     for (const std::vector<std::string>& pair : settings.ignoredLayerPairs) {
         if (pair.size() != 2) {
             Log::Error("PhysicsSettings: an ignored layer pair names two layers, got {} names",

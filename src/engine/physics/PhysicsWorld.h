@@ -63,12 +63,28 @@ public:
     bool queriesHitTriggers() const { return queriesHitTriggers_; }
     void SetQueriesHitTriggers(bool hitTriggers) { queriesHitTriggers_ = hitTriggers; }
 
+    // Passes the solver makes over the contacts and joints in each step (at least one): more
+    // holds joints and stacks stiffer and costs more.
+    int solverIterations() const;
+    void SetSolverIterations(int iterations);
+    // Bodies that overlap are pushed apart without being given speed, so a pile does not pop.
+    bool splitImpulse() const;
+    void SetSplitImpulse(bool splitImpulse);
+    // Sleeping: a body rests while its kinetic energy per kilogram (in m²/s², from its velocities
+    // averaged over a tenth of a second) stays at or below sleepEnergy; bodies that touch or are
+    // jointed fall asleep together once all of them have rested for sleepDelay seconds. A
+    // sleeping body costs next to nothing until something touches it, code moves it, or a static
+    // collider it touches moves or goes. Negative values are refused.
+    float sleepEnergy() const;
+    void SetSleepEnergy(float energy);
+    float sleepDelay() const;
+    void SetSleepDelay(float seconds);
+
     // The collision matrix: which pairs of layers collide (all of them, at first). Changes reach
     // pairs already touching at the next step.
     void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
     bool GetIgnoreLayerCollision(int layerA, int layerB) const;
-    // Gravity, the trigger flag and the ignored layer pairs of the asset; unknown layer names are
-    // logged and skipped.
+    // Everything the asset sets; unknown layer names are logged and skipped.
     void ApplySettings(const PhysicsSettings& settings);
 
     // The first collider the ray meets within `maxDistance`; `direction` need not be unit

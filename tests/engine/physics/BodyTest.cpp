@@ -231,6 +231,24 @@ TEST_F(BodyTest, CollidersOfChildrenMakeOneBodyWithItsCentreOfMassBetweenThem) {
     EXPECT_TRUE(physics_.Raycast(Vector3(1, 20, 0), -kUp));
 }
 
+TEST_F(BodyTest, ABodyThatLosesAPartWhileTouchingTheFloorGoesOnWithTheRest) {
+    Floor();
+    GameObject& root = Spawn("Dumbbell", Vector3(0, 0.6f, 0));
+    Spawn("Left", Vector3(-1, 0.6f, 0), &root.transform()).AddComponent<SphereCollider>();
+    GameObject& right = Spawn("Right", Vector3(1, 0.6f, 0), &root.transform());
+    right.AddComponent<SphereCollider>();
+    Rigidbody& body = root.AddComponent<Rigidbody>();
+    Step(5);  // resting on the floor, with contacts cached against both spheres
+    scene().Destroy(right);
+    Step(20);
+    EXPECT_EQ(physics_.BodyCount(), 1);
+    EXPECT_FALSE(physics_.Raycast(Vector3(1, 20, 0), -kUp, 19.5f)) << "the right sphere is gone";
+    const auto hit = physics_.Raycast(Vector3(-1, 20, 0), -kUp);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->rigidbody.Get(), &body);
+    EXPECT_NEAR(root.transform().Find("Left")->position().y, 0.5f, 0.05f) << "resting on the floor";
+}
+
 // The same scene stepped in two fresh worlds ends bit for bit the same.
 std::vector<Vector3> SimulatePile() {
     TestEngine engine(TestEngine::DefaultContentRoot(), RegisterPhysicsTypes);

@@ -171,6 +171,148 @@ TEST_F(TriggerTest, ATriggerOnAChildOfABodyReportsToTheBodysObjectToo) {
     EXPECT_EQ(triggerLog_->log, Log{"enter Sensor"});
 }
 
+TEST_F(TriggerTest, AnIgnoredLayerPairNeverReports) {
+    trigger_->gameObject().SetLayer(kTrap);
+    physics_.IgnoreLayerCollision(kTrap, 0);
+    for (float x = -3.0f; x <= 3.0f; x += 0.25f) {
+        MoveTo(x);
+    }
+    EXPECT_TRUE(triggerLog_->log.empty());
+    EXPECT_TRUE(triggerLog_->stays.empty());
+    EXPECT_TRUE(moverLog_->log.empty());
+}
+
+TEST_F(TriggerTest, IgnoringTheLayersMidwayEndsTheOverlapAndAllowingThemBeginsItAgain) {
+    Enter();
+    trigger_->gameObject().SetLayer(kTrap);
+    physics_.IgnoreLayerCollision(kTrap, 0);
+    Step();
+    EXPECT_EQ(triggerLog_->log, Log{"exit Mover"});
+    physics_.IgnoreLayerCollision(kTrap, 0, false);
+    Step();
+    EXPECT_EQ(triggerLog_->log, (Log{"exit Mover", "enter Mover"}));
+}
+
+TEST_F(TriggerTest, AStaticTriggerKeepsCountingASleepingBodyInside) {
+    Box("Floor", Vector3(0, -1.5f, 0), Vector3(10, 1, 10));
+    Rigidbody& crate = Body(Box("Crate", Vector3(0, -0.4f, 0), Vector3(0.5f)));
+    Step(60);
+    ASSERT_TRUE(crate.IsSleeping());
+    ASSERT_EQ(triggerLog_->log, Log{"enter Crate"});
+    const int staysBefore = triggerLog_->stays["Crate"];
+    Step(10);
+    EXPECT_EQ(triggerLog_->stays["Crate"], staysBefore + 10);
+    EXPECT_EQ(triggerLog_->log, Log{"enter Crate"}) << "no exit while it sleeps inside";
+    EXPECT_TRUE(crate.IsSleeping());
+}
+
+TEST_F(TriggerTest, AKinematicTriggerPassingSleepingCratesReportsEachAndLeavesThemAsleep) {
+    Box("Floor", Vector3(0, -10.5f, 0), Vector3(40, 1, 40));
+    std::vector<Rigidbody*> crates;
+    for (int i = 0; i < 3; ++i) {
+        crates.push_back(
+            &Body(Box("Crate" + std::to_string(i), Vector3(static_cast<float>(i) * 2.0f, -9.5f, 0),
+                      Vector3(1.0f))));
+    }
+    GameObject& runner = Spawn("Runner", Vector3(-3, -9.1f, 0));
+    auto& capsule = runner.AddComponent<CapsuleCollider>();
+    capsule.SetRadius(0.3f);
+    capsule.SetHeight(1.8f);
+    capsule.SetIsTrigger(true);
+    runner.AddComponent<Rigidbody>().SetIsKinematic(true);
+    auto& runnerLog = runner.AddComponent<Recorder>();
+    Step(60);
+    for (const Rigidbody* crate : crates) {
+        ASSERT_TRUE(crate->IsSleeping());
+    }
+    for (int i = 0; i < 40; ++i) {
+        runner.transform().Translate(Vector3(0.25f, 0, 0), true);
+        Step();
+    }
+    EXPECT_EQ(runnerLog.log, (Log{"enter Floor", "enter Crate0", "exit Crate0", "enter Crate1",
+                                  "exit Crate1", "enter Crate2", "exit Crate2"}));
+    for (const Rigidbody* crate : crates) {
+        EXPECT_TRUE(crate->IsSleeping()) << "a trigger pushes nothing";
+    }
+}
+
+enum class TriggerShape { Capsule, Sphere, Box };
+
+struct OverlapCase {
+    const char* name;
+    TriggerShape shape;
+    Vector3 otherPosition;
+    bool touches;
+};
+
+class TriggerShapeTest : public PhysicsTestWorld {
+protected:
+    TriggerShapeTest()
+        : PhysicsTestWorld([](TypeRegistry& types) { types.Register<Recorder>(); }) {}
+
+    // A trigger of the shape at the origin on a kinematic body (two static colliders never
+    // meet), listened to.
+    Recorder& Trigger(TriggerShape shape) {
+        Collider* made = nullptr;
+        switch (shape) {
+            case TriggerShape::Capsule: {
+                auto& capsule = Spawn("Capsule", Vector3(0.0f)).AddComponent<CapsuleCollider>();
+                capsule.SetRadius(0.3f);
+                capsule.SetHeight(1.8f);
+                made = &capsule;
+                break;
+            }
+            case TriggerShape::Sphere:
+                made = &Sphere("Sphere", Vector3(0.0f), 0.5f);
+                break;
+            case TriggerShape::Box:
+                made = &Box("Box", Vector3(0.0f), Vector3(1.0f));
+                break;
+        }
+        made->SetIsTrigger(true);
+        made->gameObject().AddComponent<Rigidbody>().SetIsKinematic(true);
+        return made->gameObject().AddComponent<Recorder>();
+    }
+};
+
+TEST_F(TriggerShapeTest, TriggersOfEveryShapeMeetEveryKindOfCollider) {
+    // Each trigger is tried against a unit cube hull (measured by Bullet) and a unit box part of
+    // a body (measured exactly), touching and 5 cm apart.
+    const OverlapCase cases[] = {
+        {"capsule standing on it", TriggerShape::Capsule, Vector3(0, -1.4f, 0), true},
+        {"capsule above it", TriggerShape::Capsule, Vector3(0, -1.45f, 0), false},
+        {"sphere beside it", TriggerShape::Sphere, Vector3(1.0f, 0, 0), true},
+        {"sphere apart", TriggerShape::Sphere, Vector3(1.05f, 0, 0), false},
+        {"box face to face", TriggerShape::Box, Vector3(0, 0, 1.0f), true},
+        {"box apart", TriggerShape::Box, Vector3(0, 0, 1.05f), false},
+    };
+    for (const OverlapCase& c : cases) {
+        for (const bool hull : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (hull ? ", hull" : ", part of a body"));
+            Recorder& log = Trigger(c.shape);
+            GameObject& other = Spawn("Other", c.otherPosition);
+            if (hull) {
+                std::vector<Vector3> cube;
+                for (int i = 0; i < 8; ++i) {
+                    cube.emplace_back((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f,
+                                      (i & 4) ? 0.5f : -0.5f);
+                }
+                other.AddComponent<MeshCollider>().SetPoints(cube);
+            } else {
+                other.AddComponent<Rigidbody>().SetUseGravity(false);
+                GameObject& part = Spawn("Part", c.otherPosition, &other.transform());
+                part.AddComponent<BoxCollider>().SetSize(Vector3(1.0f));
+            }
+            Step();
+            const std::string expected = hull ? "enter Other" : "enter Part";
+            EXPECT_EQ(log.log, c.touches ? Log{expected} : Log{});
+            scene().Destroy(log.gameObject());
+            scene().Destroy(other);
+            Step();
+        }
+    }
+}
+
 class CollisionTest : public PhysicsTestWorld {
 protected:
     CollisionTest() : PhysicsTestWorld([](TypeRegistry& types) { types.Register<Recorder>(); }) {

@@ -10,10 +10,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Math.h"
 #include "engine/physics/ColliderGeometry.h"
+#include "engine/physics/detail/Primitives.h"
 
 namespace engine {
 class CharacterController;
@@ -31,6 +33,17 @@ struct WorldState;
 // Bullet objects carry one of these in their user index, the record in their user pointer.
 enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
 
+// What the broadphase's pair filter needs of an object, kept on the object itself (its second
+// user index, and the id of its body in the third) so that the many pair tests of a step read
+// nothing else.
+enum FilterTrait : int {
+    kHasShape = 1,
+    kMoves = 2,  // a dynamic body, or part of one: contacts with it matter
+    kTrigger = 4,
+    kStatic = 8,
+    kJointed = 16,  // its body is held by a joint whose bodies do not collide
+};
+
 struct ColliderRecord {
     WorldState* owner = nullptr;
     Collider* collider = nullptr;
@@ -40,6 +53,7 @@ struct ColliderRecord {
 
     BodyRecord* body = nullptr;  // the body it belongs to; null for a standalone collider
     ColliderGeometry geometry;   // scaled, as the shape was built
+    Primitive primitive;         // the same, for the exact measures
     std::unique_ptr<btCollisionShape> shape;  // null when the geometry makes no shape
     // Static colliders, triggers and controllers have an object of their own; solid colliders
     // of a body are children of its shape.
@@ -55,9 +69,16 @@ struct ColliderRecord {
     bool trigger = false;
     bool pending = true;  // joined, not placed yet: placement waits for the next step or query
     std::vector<std::uint64_t> pairs;  // keys of the contacts it is part of
+    // Its broadphase entry was made again before this step (dropping Bullet's contacts).
+    std::uint64_t refilteredForStep = static_cast<std::uint64_t>(-1);
     // Whether its objects hold a PhysicsListener, cached against their component counts.
     std::size_t listenerCheckedCount = static_cast<std::size_t>(-1);
     bool hasListener = false;
+
+    void SetGeometry(ColliderGeometry scaled) {
+        geometry = std::move(scaled);
+        primitive = PrimitiveOf(geometry);
+    }
 };
 
 struct BodyRecord {
@@ -77,7 +98,8 @@ struct BodyRecord {
     Matrix4x4 lastWorld{0.0f};
     Vector3 lastScale{1.0f};
     std::vector<const Transform*> ancestors;
-    std::vector<const BodyRecord*> joinedTo;  // bodies held by a joint that does not collide
+    std::uint64_t reparentedOrRelayeredAt = 0;  // the SyncTransforms that saw it happen
+    std::vector<const BodyRecord*> joinedTo;    // bodies held by a joint that does not collide
     int layer = 0;
     bool pending = true;
     bool shapeDirty = false;
@@ -86,6 +108,10 @@ struct BodyRecord {
     Vector3 movePosition{0.0f};
     Quaternion moveRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 velocityBeforeStep{0.0f};
+    // Velocities averaged over the last moments (see UpdateRest): shaking averages out, real
+    // motion does not.
+    btVector3 meanVelocity{0.0f, 0.0f, 0.0f};
+    btVector3 meanSpin{0.0f, 0.0f, 0.0f};
 };
 
 struct JointRecord {
@@ -98,5 +124,19 @@ struct JointRecord {
     bool unpaired = false;  // its bodies were told not to collide with each other
     bool dirty = true;      // to be made (again) at the next step
 };
+
+// Calls `each` with every collider an object of the world stands for, and the pose of the
+// collider's shape: the collider of a collider's own object, or the parts of a body.
+template <class Each>
+void ForEachColliderOf(const btCollisionObject& object, Each&& each) {
+    if (object.getUserIndex() == kColliderObject) {
+        each(*static_cast<ColliderRecord*>(object.getUserPointer()), object.getWorldTransform());
+    } else if (object.getUserIndex() == kBodyObject) {
+        const auto& body = *static_cast<const BodyRecord*>(object.getUserPointer());
+        for (ColliderRecord* part : body.parts) {
+            each(*part, object.getWorldTransform() * part->inBody);
+        }
+    }
+}
 
 }  // namespace engine::physics_detail

@@ -14,21 +14,6 @@
 namespace engine::physics_detail {
 namespace {
 
-// Trigger overlaps count from this distance on. Solid contacts count from the moment Bullet
-// tracks a point (a couple of centimetres early), since it starts slowing the bodies down then;
-// that is also when the bodies' approach speed is still there to report.
-constexpr btScalar kTriggerOffset = 0.01f;
-
-bool Touches(const btManifoldPoint& point, const ColliderRecord& a, const ColliderRecord& b) {
-    return !(a.trigger || b.trigger) || point.getDistance() <= kTriggerOffset;
-}
-
-std::uint64_t KeyOf(const ColliderRecord& a, const ColliderRecord& b) {
-    const std::uint64_t low = std::min(a.id, b.id);
-    const std::uint64_t high = std::max(a.id, b.id);
-    return (low << 32) | high;
-}
-
 Ref<Rigidbody> BodyRefOf(const ColliderRecord& record) {
     return record.body != nullptr ? Ref<Rigidbody>(record.body->rigidbody) : Ref<Rigidbody>();
 }
@@ -160,6 +145,13 @@ ContactEvent EventFor(ContactEvent::Kind kind, const ColliderRecord& a, const Co
 
 }  // namespace
 
+bool WorldState::Resting(const ColliderRecord& record) const {
+    const btCollisionObject* object = record.object ? record.object.get()
+                                      : record.body ? record.body->body.get()
+                                                    : nullptr;
+    return object != nullptr && !object->isActive() && record.refilteredForStep != stepCount;
+}
+
 ColliderRecord* WorldState::ColliderAt(const btCollisionObject* object, int childIndex) const {
     if (object == nullptr) {
         return nullptr;
@@ -182,28 +174,28 @@ ColliderRecord* WorldState::ColliderAt(const btCollisionObject* object, int chil
 }
 
 void WorldState::TrackContacts() {
-    struct Entered {
-        std::uint64_t key;
-        const btPersistentManifold* manifold;
-    };
-    std::vector<Entered> entered;
+    std::vector<EnteredContact>& entered = enteredScratch;
+    std::vector<std::uint32_t>& staying = stayingScratch;
+    entered.clear();
+    staying.clear();
     const auto touch = [&](ColliderRecord* a, ColliderRecord* b, const btPersistentManifold* m) {
-        const std::uint64_t key = KeyOf(*a, *b);
-        auto [it, inserted] = pairs.try_emplace(key);
-        ContactPair& pair = it->second;
-        if (inserted) {
-            pair.a = a;
-            pair.b = b;
-            pair.trigger = a->trigger || b->trigger;
-            pair.enteredAtStep = stepCount;
-            pair.serial = nextPairSerial++;
-            pairOrder.push_back({key, pair.serial});
-            a->pairs.push_back(key);
-            b->pairs.push_back(key);
-            entered.push_back({key, m});
+        const std::uint64_t key = PairKey(a->id, b->id);
+        const std::uint32_t slot = contacts.Find(key);
+        if (slot != kNoPair) {
+            contacts[slot].seenAtStep = stepCount;
+            return;
         }
-        pair.seenAtStep = stepCount;
+        entered.push_back({contacts.Begin(key, *a, *b, a->trigger || b->trigger, stepCount), m});
+        a->pairs.push_back(key);
+        b->pairs.push_back(key);
     };
+    for (const auto& [a, b] : touchingTriggers) {
+        touch(a, b, nullptr);
+    }
+    touchingTriggers.clear();
+    // Solid contacts count from the moment Bullet tracks a point (a couple of centimetres early),
+    // since it starts slowing the bodies down then; that is also when the bodies' approach speed
+    // is still there to report.
     const int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
@@ -213,19 +205,16 @@ void WorldState::TrackContacts() {
         }
         const btCollisionObject* first = manifold->getBody0();
         const btCollisionObject* second = manifold->getBody1();
+        if (!first->isActive() && !second->isActive()) {
+            continue;  // Bullet left it as it was: the pair is kept below
+        }
         if (!first->getCollisionShape()->isCompound() &&
             !second->getCollisionShape()->isCompound()) {
-            // One collider on each side: one pair, touching if any point touches.
+            // One collider on each side: one pair, touching if any point is.
             ColliderRecord* a = ColliderAt(first, -1);
             ColliderRecord* b = ColliderAt(second, -1);
-            if (a == nullptr || b == nullptr || a == b) {
-                continue;
-            }
-            for (int j = 0; j < points; ++j) {
-                if (Touches(manifold->getContactPoint(j), *a, *b)) {
-                    touch(a, b, manifold);
-                    break;
-                }
+            if (a != nullptr && b != nullptr && a != b) {
+                touch(a, b, manifold);
             }
             continue;
         }
@@ -233,38 +222,38 @@ void WorldState::TrackContacts() {
             const btManifoldPoint& point = manifold->getContactPoint(j);
             ColliderRecord* a = ColliderAt(first, point.m_index0);
             ColliderRecord* b = ColliderAt(second, point.m_index1);
-            if (a != nullptr && b != nullptr && a != b && Touches(point, *a, *b)) {
+            if (a != nullptr && b != nullptr && a != b) {
                 touch(a, b, manifold);
             }
         }
     }
 
-    // Exits first, in the order the contacts began; then the order is compacted.
-    std::vector<PairEntry> kept;
-    kept.reserve(pairOrder.size());
-    for (const PairEntry& entry : pairOrder) {
-        auto it = pairs.find(entry.key);
-        if (it == pairs.end() || it->second.serial != entry.serial) {
-            continue;  // closed when a collider left (and perhaps begun again since)
+    // Exits first, in the order the contacts began; stays are gathered on the way.
+    for (std::uint32_t slot = contacts.first(); slot != kNoPair;) {
+        ContactPair& pair = contacts[slot];
+        const std::uint32_t next = pair.next;
+        if (pair.seenAtStep != stepCount && Resting(*pair.a) && Resting(*pair.b)) {
+            pair.seenAtStep = stepCount;  // two resting objects touch as they did
         }
-        ContactPair& pair = it->second;
         if (pair.seenAtStep == stepCount) {
-            kept.push_back(entry);
-            continue;
+            if (pair.trigger && pair.enteredAtStep != stepCount) {
+                staying.push_back(slot);
+            }
+        } else {
+            if (Listens(*pair.a) || Listens(*pair.b)) {
+                queued.push_back(EventFor(pair.trigger ? ContactEvent::Kind::TriggerExit
+                                                       : ContactEvent::Kind::CollisionExit,
+                                          *pair.a, *pair.b));
+            }
+            std::erase(pair.a->pairs, pair.key);
+            std::erase(pair.b->pairs, pair.key);
+            contacts.End(slot);
         }
-        if (Listens(*pair.a) || Listens(*pair.b)) {
-            queued.push_back(EventFor(
-                pair.trigger ? ContactEvent::Kind::TriggerExit : ContactEvent::Kind::CollisionExit,
-                *pair.a, *pair.b));
-        }
-        std::erase(pair.a->pairs, entry.key);
-        std::erase(pair.b->pairs, entry.key);
-        pairs.erase(it);
+        slot = next;
     }
-    pairOrder = std::move(kept);
 
-    for (const Entered& entry : entered) {
-        const ContactPair& pair = pairs.at(entry.key);
+    for (const EnteredContact& entry : entered) {
+        const ContactPair& pair = contacts[entry.slot];
         if (!Listens(*pair.a) && !Listens(*pair.b)) {
             continue;
         }
@@ -299,24 +288,24 @@ void WorldState::TrackContacts() {
         queued.push_back(std::move(event));
     }
 
-    for (const PairEntry& entry : pairOrder) {
-        const ContactPair& pair = pairs.at(entry.key);
-        if (pair.trigger && pair.enteredAtStep != stepCount &&
-            (Listens(*pair.a) || Listens(*pair.b))) {
+    for (const std::uint32_t slot : staying) {
+        const ContactPair& pair = contacts[slot];
+        if (Listens(*pair.a) || Listens(*pair.b)) {
             queued.push_back(EventFor(ContactEvent::Kind::TriggerStay, *pair.a, *pair.b));
         }
     }
 }
 
 void WorldState::CloseContactsOf(ColliderRecord& record) {
+    WakePartnersOf(record);  // what rested on it falls
     const std::vector<std::uint64_t> keys = std::move(record.pairs);
     record.pairs.clear();
     for (const std::uint64_t key : keys) {
-        auto it = pairs.find(key);
-        if (it == pairs.end()) {
+        const std::uint32_t slot = contacts.Find(key);
+        if (slot == kNoPair) {
             continue;
         }
-        ContactPair& pair = it->second;
+        const ContactPair& pair = contacts[slot];
         ColliderRecord& other = pair.a == &record ? *pair.b : *pair.a;
         std::erase(other.pairs, key);
         if (!closing && Listens(other)) {
@@ -326,7 +315,7 @@ void WorldState::CloseContactsOf(ColliderRecord& record) {
             event.tellA = false;  // the departing side hears nothing
             queued.push_back(std::move(event));
         }
-        pairs.erase(it);
+        contacts.End(slot);
     }
     Dispatch();
 }

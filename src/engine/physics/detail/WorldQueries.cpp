@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/Primitives.h"
 #include "engine/physics/detail/WorldState.h"
 #include "engine/scene/GameObject.h"
 
@@ -21,63 +22,36 @@ float Reach(float maxDistance) {
     return std::min(std::max(maxDistance, 0.0f), kFarthest);
 }
 
-// Gathers the ray's hits on colliders that pass the query's tests, either only the nearest or
-// all of them.
-class RayCollector final : public btCollisionWorld::RayResultCallback {
-public:
-    RayCollector(const WorldState& state, Vector3 origin, LayerMask mask, bool hitTriggers,
-                 bool all)
-        : state_(state), origin_(origin), mask_(mask), hitTriggers_(hitTriggers), all_(all) {}
-
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return object != nullptr && object->getUserIndex() != 0;
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
-                             bool normalInWorldSpace) override {
-        const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderRecord* record = state_.ColliderAt(result.m_collisionObject, child);
-        if (record == nullptr || !state_.Accepts(*record, mask_, hitTriggers_)) {
-            return m_closestHitFraction;
-        }
-        // A ray that starts inside a collider does not see that collider.
-        if (glm::length(record->collider->ClosestPoint(origin_) - origin_) < kInside) {
-            return m_closestHitFraction;
-        }
-        btVector3 normal = result.m_hitNormalLocal;
-        if (!normalInWorldSpace) {
-            normal = result.m_collisionObject->getWorldTransform().getBasis() * normal;
-        }
-        Hit hit{record, result.m_hitFraction, ToVector(normal.normalized())};
-        if (all_) {
-            hits_.push_back(hit);
-            return m_closestHitFraction;
-        }
-        if (hits_.empty()) {
-            hits_.push_back(hit);
-        } else {
-            hits_.front() = hit;
-        }
-        m_closestHitFraction = result.m_hitFraction;
-        m_collisionObject = result.m_collisionObject;
-        return result.m_hitFraction;
-    }
-
-    struct Hit {
-        ColliderRecord* record;
-        btScalar fraction;
-        Vector3 normal;
-    };
-    std::vector<Hit> hits_;
-
-private:
-    const WorldState& state_;
-    Vector3 origin_;
-    LayerMask mask_;
-    bool hitTriggers_;
-    bool all_;
+// A ray's hit on one collider, before it becomes a RaycastHit.
+struct RayHit {
+    ColliderRecord* record = nullptr;
+    btScalar distance = 0.0f;
+    btVector3 normal{0.0f, 0.0f, 0.0f};
 };
+
+// Hulls have no closed form: Bullet casts the ray against the one shape.
+bool RayHitsHull(const ColliderRecord& record, const btCollisionObject& object,
+                 const btTransform& pose, const btVector3& origin, const btVector3& direction,
+                 btScalar reach, RayHitOnShape& hit) {
+    const Vector3 start = ToVector(origin);
+    if (glm::length(record.collider->ClosestPoint(start) - start) < kInside) {
+        return false;  // a ray that starts inside a collider does not see it
+    }
+    const btVector3 end = origin + direction * reach;
+    btCollisionWorld::ClosestRayResultCallback result(origin, end);
+    btTransform from = btTransform::getIdentity();
+    btTransform to = btTransform::getIdentity();
+    from.setOrigin(origin);
+    to.setOrigin(end);
+    btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(&object),
+                                    record.shape.get(), pose, result);
+    if (!result.hasHit()) {
+        return false;
+    }
+    hit.distance = result.m_closestHitFraction * reach;
+    hit.normal = result.m_hitNormalWorld.normalized();
+    return true;
+}
 
 // The nearest hit of a swept convex shape, with the query's tests and a filter of its own.
 class SweepCollector final : public btCollisionWorld::ConvexResultCallback {
@@ -204,46 +178,124 @@ RaycastHit WorldState::HitOf(const ColliderRecord& record, Vector3 point, Vector
     return hit;
 }
 
+template <class OnHit>
+void WorldState::CastRay(const btVector3& origin, const btVector3& direction, btScalar& reach,
+                         LayerMask mask, bool hitTriggers, OnHit&& onHit) {
+    // The colliders of one object of the tree that the query takes, each tested exactly.
+    const auto visit = [&](const btCollisionObject& object) {
+        ForEachColliderOf(object, [&](ColliderRecord& record, const btTransform& pose) {
+            RayHitOnShape hit;
+            if (record.shape != nullptr && Accepts(record, mask, hitTriggers) &&
+                (record.primitive.kind == Primitive::Kind::Hull
+                     ? RayHitsHull(record, object, pose, origin, direction, reach, hit)
+                     : RayHitsPrimitive(record.primitive, pose, origin, direction, reach, hit))) {
+                onHit(record, hit);
+            }
+        });
+    };
+    btVector3 inverse;
+    for (int i = 0; i < 3; ++i) {
+        inverse[i] = std::abs(direction[i]) > 1e-12f ? 1.0f / direction[i] : BT_LARGE_FLOAT;
+    }
+    // Where the ray enters a box of the tree, if it does so within the reach (the slabs of the
+    // three axes at once, without branches).
+    const auto enters = [&](const btDbvtVolume& box, btScalar& distance) {
+        btVector3 near = (box.Mins() - origin) * inverse;
+        btVector3 far = (box.Maxs() - origin) * inverse;
+        const btVector3 first = near;
+        near.setMin(far);
+        far.setMax(first);
+        const btScalar enter = std::max({near.x(), near.y(), near.z(), btScalar(0)});
+        const btScalar leave = std::min({far.x(), far.y(), far.z(), reach});
+        distance = enter;
+        return enter <= leave;
+    };
+    for (const btDbvt& tree : broadphase.m_sets) {
+        btScalar distance = 0.0f;
+        if (tree.m_root == nullptr || !enters(tree.m_root->volume, distance)) {
+            continue;
+        }
+        rayStack.clear();
+        rayStack.emplace_back(tree.m_root, distance);
+        while (!rayStack.empty()) {
+            const auto [node, entry] = rayStack.back();
+            rayStack.pop_back();
+            if (entry > reach) {
+                continue;  // a nearer hit was found since it was put on the stack
+            }
+            if (node->isleaf()) {
+                const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+                visit(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+                continue;
+            }
+            // The nearer child goes on top, so that it is walked first.
+            btScalar first = 0.0f;
+            btScalar second = 0.0f;
+            const bool hitsFirst = enters(node->childs[0]->volume, first);
+            const bool hitsSecond = enters(node->childs[1]->volume, second);
+            const bool firstIsNearer = first <= second;
+            if (hitsFirst && hitsSecond) {
+                rayStack.emplace_back(node->childs[firstIsNearer ? 1 : 0],
+                                      firstIsNearer ? second : first);
+                rayStack.emplace_back(node->childs[firstIsNearer ? 0 : 1],
+                                      firstIsNearer ? first : second);
+            } else if (hitsFirst) {
+                rayStack.emplace_back(node->childs[0], first);
+            } else if (hitsSecond) {
+                rayStack.emplace_back(node->childs[1], second);
+            }
+        }
+    }
+}
+
 std::vector<RaycastHit> WorldState::RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                                LayerMask mask, bool hitTriggers) {
     std::vector<RaycastHit> hits;
-    const float length = Reach(maxDistance);
-    if (glm::length(direction) < 1e-9f || length <= 0.0f) {
+    btScalar reach = Reach(maxDistance);
+    if (glm::length(direction) < 1e-9f || reach <= 0.0f) {
         return hits;
     }
     EnsureAabbs();
     const Vector3 unit = glm::normalize(direction);
-    const Vector3 to = origin + unit * length;
-    RayCollector collector(*this, origin, mask, hitTriggers, true);
-    world.rayTest(ToBullet(origin), ToBullet(to), collector);
-    auto found = collector.hits_;
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-        return a.fraction != b.fraction ? a.fraction < b.fraction : a.record->id < b.record->id;
+    const btVector3 from = ToBullet(origin);
+    const btVector3 along = ToBullet(unit);
+    std::vector<RayHit> found;
+    CastRay(from, along, reach, mask, hitTriggers,
+            [&](ColliderRecord& record, const RayHitOnShape& hit) {
+                found.push_back({&record, hit.distance, hit.normal});
+            });
+    std::sort(found.begin(), found.end(), [](const RayHit& a, const RayHit& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.record->id < b.record->id;
     });
-    for (const auto& hit : found) {
-        const float distance = hit.fraction * length;
-        hits.push_back(HitOf(*hit.record, origin + unit * distance, hit.normal, distance));
+    hits.reserve(found.size());
+    for (const RayHit& hit : found) {
+        hits.push_back(
+            HitOf(*hit.record, origin + unit * hit.distance, ToVector(hit.normal), hit.distance));
     }
     return hits;
 }
 
 std::optional<RaycastHit> WorldState::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                               LayerMask mask, bool hitTriggers) {
-    const float length = Reach(maxDistance);
-    if (glm::length(direction) < 1e-9f || length <= 0.0f) {
+    btScalar reach = Reach(maxDistance);
+    if (glm::length(direction) < 1e-9f || reach <= 0.0f) {
         return std::nullopt;
     }
     EnsureAabbs();
     const Vector3 unit = glm::normalize(direction);
-    const Vector3 to = origin + unit * length;
-    RayCollector collector(*this, origin, mask, hitTriggers, false);
-    world.rayTest(ToBullet(origin), ToBullet(to), collector);
-    if (collector.hits_.empty()) {
+    const btVector3 from = ToBullet(origin);
+    const btVector3 along = ToBullet(unit);
+    RayHit nearest;
+    CastRay(from, along, reach, mask, hitTriggers,
+            [&](ColliderRecord& record, const RayHitOnShape& hit) {
+                nearest = {&record, hit.distance, hit.normal};
+                reach = hit.distance;  // only nearer colliders matter from here on
+            });
+    if (nearest.record == nullptr) {
         return std::nullopt;
     }
-    const auto& hit = collector.hits_.front();
-    const float distance = hit.fraction * length;
-    return HitOf(*hit.record, origin + unit * distance, hit.normal, distance);
+    return HitOf(*nearest.record, origin + unit * nearest.distance, ToVector(nearest.normal),
+                 nearest.distance);
 }
 
 std::optional<RaycastHit> WorldState::SphereCast(Vector3 origin, float radius, Vector3 direction,

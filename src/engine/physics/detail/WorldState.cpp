@@ -8,6 +8,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletMath.h"
 #include "engine/scene/GameObject.h"
@@ -15,9 +16,6 @@
 namespace engine::physics_detail {
 namespace {
 
-// Bodies slower than these for a couple of seconds fall asleep until something wakes them.
-constexpr btScalar kLinearSleepSpeed = 0.15f;
-constexpr btScalar kAngularSleepSpeed = 0.2f;
 constexpr float kSameFrame = 1e-5f;
 
 template <class Record>
@@ -50,7 +48,11 @@ btVector3 AxisFactors(RigidbodyConstraints constraints, RigidbodyConstraints x,
 }  // namespace
 
 WorldState::WorldState(const LayerMatrix& layerMatrix, Vector3 worldGravity)
-    : collides(layerMatrix), gravity(worldGravity) {
+    : collides(layerMatrix),
+      gravity(worldGravity),
+      sleepEnergy(PhysicsSettings::kSleepEnergy),
+      sleepDelay(PhysicsSettings::kSleepDelay) {
+    SetSolverIterations(PhysicsSettings::kSolverIterations);
     world.setGravity(ToBullet(gravity));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setForceUpdateAllAabbs(false);
@@ -90,57 +92,40 @@ WorldState::~WorldState() {
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0,
                                          btBroadphaseProxy* proxy1) const {
-    struct Side {
-        const BodyRecord* body = nullptr;
-        bool hasShape = false;
-        bool moves = false;  // a dynamic body: contacts with it matter
-        bool trigger = false;
-        bool isStatic = false;
-        int layer = 0;
-    };
-    const auto sideOf = [](const btBroadphaseProxy* proxy, Side& side) {
-        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object == nullptr) {
-            return false;
-        }
-        if (object->getUserIndex() == kBodyObject) {
-            const auto* body = static_cast<const BodyRecord*>(object->getUserPointer());
-            side = {body,  !body->parts.empty(), !body->rigidbody->isKinematic(), false,
-                    false, body->layer};
-            return true;
-        }
-        if (object->getUserIndex() == kColliderObject) {
-            const auto* collider = static_cast<const ColliderRecord*>(object->getUserPointer());
-            const BodyRecord* body = collider->body;
-            side = {body,
-                    true,
-                    body != nullptr && !body->rigidbody->isKinematic(),
-                    collider->trigger,
-                    body == nullptr && collider->controller == nullptr,
-                    collider->layer};
-            return true;
-        }
-        return false;
-    };
-    Side a;
-    Side b;
-    if (!sideOf(proxy0, a) || !sideOf(proxy1, b)) {
-        return (proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) != 0 &&
-               (proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask) != 0;
-    }
-    if (!a.hasShape || !b.hasShape || (a.isStatic && b.isStatic)) {
+    // Each entry's group is its layer's bit and its mask the layers it collides with.
+    if ((proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) == 0 ||
+        (proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask) == 0) {
         return false;
     }
-    if (a.body != nullptr && b.body != nullptr &&
-        (a.body == b.body || std::find(a.body->joinedTo.begin(), a.body->joinedTo.end(), b.body) !=
-                                 a.body->joinedTo.end())) {
-        return false;  // parts of one body, or bodies a joint holds together
+    const auto& a = *static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+    const auto& b = *static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+    if (a.getUserIndex() == 0 || b.getUserIndex() == 0) {
+        return true;
+    }
+    const int traitsA = a.getUserIndex2();
+    const int traitsB = b.getUserIndex2();
+    if ((traitsA & traitsB & kHasShape) == 0 || (traitsA & traitsB & kStatic) != 0) {
+        return false;
     }
     // Without a trigger, only a dynamic body makes a contact worth solving or reporting.
-    if (!a.trigger && !b.trigger && !a.moves && !b.moves) {
+    if (((traitsA | traitsB) & (kTrigger | kMoves)) == 0) {
         return false;
     }
-    return ((collides_[static_cast<std::size_t>(a.layer)] >> b.layer) & 1u) != 0;
+    const int bodyA = a.getUserIndex3();
+    const int bodyB = b.getUserIndex3();
+    if (bodyA != 0 && bodyA == bodyB) {
+        return false;  // parts of one body
+    }
+    if ((traitsA & traitsB & kJointed) != 0) {
+        const auto bodyOf = [](const btCollisionObject& object) {
+            return object.getUserIndex() == kBodyObject
+                       ? static_cast<const BodyRecord*>(object.getUserPointer())
+                       : static_cast<const ColliderRecord*>(object.getUserPointer())->body;
+        };
+        const std::vector<const BodyRecord*>& joined = bodyOf(a)->joinedTo;
+        return std::find(joined.begin(), joined.end(), bodyOf(b)) == joined.end();
+    }
+    return true;
 }
 
 // --- colliders ---------------------------------------------------------------------------------
@@ -232,7 +217,7 @@ btTransform WorldState::ShapePose(const ColliderRecord& record) const {
 void WorldState::Place(ColliderRecord& record, bool rebuildBody) {
     Collider& collider = *record.collider;
     const Transform& transform = collider.transform();
-    record.geometry = collider.WorldGeometry();
+    record.SetGeometry(collider.WorldGeometry());
     record.shape = BuildShape(record.geometry);
     record.trigger = collider.isTrigger() && record.controller == nullptr;
     record.layer = collider.gameObject().layer();
@@ -268,6 +253,15 @@ void WorldState::Place(ColliderRecord& record, bool rebuildBody) {
         object->setActivationState(ISLAND_SLEEPING);
     }
     object->setCollisionFlags(flags);
+    int traits = kHasShape | (record.trigger ? kTrigger : 0);
+    if (record.body != nullptr) {
+        traits |= (record.body->rigidbody->isKinematic() ? 0 : kMoves) |
+                  (record.body->joinedTo.empty() ? 0 : kJointed);
+        object->setUserIndex3(static_cast<int>(record.body->id));
+    } else if (record.controller == nullptr) {
+        traits |= kStatic;
+    }
+    object->setUserIndex2(traits);
     record.object = std::move(object);
     if (record.body != nullptr) {
         record.body->triggers.push_back(&record);
@@ -277,7 +271,8 @@ void WorldState::Place(ColliderRecord& record, bool rebuildBody) {
     } else {
         record.object->setWorldTransform(ShapePose(record));
     }
-    world.addCollisionObject(record.object.get());
+    world.addCollisionObject(record.object.get(), FilterGroupOf(record.layer),
+                             FilterMaskOf(record.layer));
 }
 
 void WorldState::Unplace(ColliderRecord& record, bool rebuildBody) {
@@ -311,13 +306,14 @@ void WorldState::RefreshCollider(ColliderRecord& record) {
         ColliderGeometry geometry = record.collider->WorldGeometry();
         std::unique_ptr<btCollisionShape> shape = BuildShape(geometry);
         if (shape != nullptr) {
-            record.geometry = std::move(geometry);
+            record.SetGeometry(std::move(geometry));
             record.object->setCollisionShape(shape.get());
             record.shape = std::move(shape);
             record.scale = record.collider->transform().lossyScale();
             record.lastWorld = record.collider->transform().localToWorldMatrix();
             record.object->setWorldTransform(ShapePose(record));
             world.updateSingleAabb(record.object.get());
+            WakePartnersOf(record);
             return;
         }
     }
@@ -370,9 +366,42 @@ void WorldState::ReattachBelow(const Transform& top) {
     }
 }
 
-void WorldState::RefreshFilter(btCollisionObject& object) {
-    if (object.getBroadphaseHandle() != nullptr) {
-        world.refreshBroadphaseProxy(&object);
+void WorldState::UpdateFilterTraits(BodyRecord& record) {
+    const int moves = record.rigidbody->isKinematic() ? 0 : kMoves;
+    const int jointed = record.joinedTo.empty() ? 0 : kJointed;
+    record.body->setUserIndex2((record.parts.empty() ? 0 : kHasShape) | moves | jointed);
+    record.body->setUserIndex3(static_cast<int>(record.id));
+    for (ColliderRecord* trigger : record.triggers) {
+        if (trigger->object) {
+            trigger->object->setUserIndex2(kHasShape | kTrigger | moves | jointed);
+        }
+    }
+}
+
+int WorldState::FilterGroupOf(int layer) const {
+    return static_cast<int>(1u << layer);
+}
+
+int WorldState::FilterMaskOf(int layer) const {
+    return static_cast<int>(collides[static_cast<std::size_t>(layer)]);
+}
+
+void WorldState::RefreshFilter(btCollisionObject& object, int layer) {
+    btBroadphaseProxy* entry = object.getBroadphaseHandle();
+    if (entry == nullptr) {
+        return;
+    }
+    entry->m_collisionFilterGroup = FilterGroupOf(layer);
+    entry->m_collisionFilterMask = FilterMaskOf(layer);
+    world.refreshBroadphaseProxy(&object);
+    // The contacts Bullet kept for it are gone: the next step's tracking must not carry them on.
+    ForEachColliderOf(object, [&](ColliderRecord& record, const btTransform&) {
+        record.refilteredForStep = stepCount + 1;
+        WakePartnersOf(record);
+    });
+    if (object.getUserIndex() == kBodyObject &&
+        !static_cast<const BodyRecord*>(object.getUserPointer())->rigidbody->isKinematic()) {
+        object.activate(true);
     }
 }
 
@@ -470,10 +499,10 @@ void WorldState::ApplyBodySettings(BodyRecord& record) {
     body.setAngularFactor(AxisFactors(locks, RigidbodyConstraints::FreezeRotationX,
                                       RigidbodyConstraints::FreezeRotationY,
                                       RigidbodyConstraints::FreezeRotationZ));
-    body.setSleepingThresholds(kLinearSleepSpeed, kAngularSleepSpeed);
+    ApplySleepThresholds(body);
     body.updateInertiaTensor();
     if (!body.isInWorld() && belongsInWorld && !record.pending) {
-        world.addRigidBody(&body);
+        world.addRigidBody(&body, FilterGroupOf(record.layer), FilterMaskOf(record.layer));
     }
     if (kinematic) {
         body.forceActivationState(DISABLE_DEACTIVATION);
@@ -484,6 +513,7 @@ void WorldState::ApplyBodySettings(BodyRecord& record) {
         }
         body.activate(true);
     }
+    UpdateFilterTraits(record);
 }
 
 void WorldState::RebuildBody(BodyRecord& record) {
@@ -494,14 +524,17 @@ void WorldState::RebuildBody(BodyRecord& record) {
     const Quaternion toBody = glm::inverse(rotation);
     record.lastWorld = transform.localToWorldMatrix();
     record.lastScale = transform.lossyScale();
-    record.layer = record.rigidbody->gameObject().layer();
+    if (const int layer = record.rigidbody->gameObject().layer(); layer != record.layer) {
+        record.layer = layer;
+        RefreshFilter(body, layer);
+    }
 
     // Shapes are made anew from the colliders as they are now; the old ones live until the body
     // has let go of them.
     std::vector<std::unique_ptr<btCollisionShape>> retired;
     const auto reshape = [&](ColliderRecord& member) {
         const Transform& own = member.collider->transform();
-        member.geometry = member.collider->WorldGeometry();
+        member.SetGeometry(member.collider->WorldGeometry());
         retired.push_back(std::move(member.shape));
         member.shape = BuildShape(member.geometry);
         member.scale = own.lossyScale();
@@ -567,7 +600,9 @@ void WorldState::RebuildBody(BodyRecord& record) {
         trigger->inBody = poseInBody(*trigger);
     }
 
-    const btCollisionShape* previousShape = body.getCollisionShape();
+    // The old compound stays alive with the retired shapes until the pair cache is clean.
+    const int previousShapeType = body.getCollisionShape()->getShapeType();
+    const std::unique_ptr<btCompoundShape> previousCompound = std::move(record.compound);
     std::unique_ptr<btCompoundShape> compound;
     if (record.parts.empty()) {
         body.setCollisionShape(record.placeholder.get());
@@ -596,8 +631,8 @@ void WorldState::RebuildBody(BodyRecord& record) {
         // Bullet's cached contacts serve a new shape of the same kind, but not a compound (they
         // keep its children) or a shape of another kind.
         const btCollisionShape* shape = body.getCollisionShape();
-        if (previousShape->isCompound() || shape->isCompound() ||
-            previousShape->getShapeType() != shape->getShapeType()) {
+        if (btBroadphaseProxy::isCompound(previousShapeType) || shape->isCompound() ||
+            previousShapeType != shape->getShapeType()) {
             world.getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(
                 body.getBroadphaseHandle(), &dispatcher);
         }
@@ -660,6 +695,8 @@ void WorldState::ReleaseJoint(JointRecord& record) {
         };
         forget(*record.bodyA, record.bodyB);
         forget(*record.bodyB, record.bodyA);
+        UpdateFilterTraits(*record.bodyA);
+        UpdateFilterTraits(*record.bodyB);
     }
     record.unpaired = false;
     record.bodyA = nullptr;

@@ -10,42 +10,28 @@
 #include <memory>
 #include <optional>
 #include <span>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/Collision.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/physics/detail/ContactList.h"
 #include "engine/physics/detail/Records.h"
+#include "engine/physics/detail/RowSolvers.h"
+#include "engine/physics/detail/Simulation.h"
 
 namespace engine::physics_detail {
 
 using LayerMatrix = std::array<std::uint32_t, LayerMask::kLayerCount>;
 
-// Decides which pairs of objects the broadphase hands to the narrowphase: not two static
-// colliders, not two parts of one body, and only layers the collision matrix lets collide.
+// Decides which pairs of objects the broadphase hands to the narrowphase: only layers the
+// collision matrix lets collide (a bit test on the entries' filter words, first), not two
+// static colliders, not two parts of one body or two jointed bodies.
 class PairFilter final : public btOverlapFilterCallback {
 public:
-    explicit PairFilter(const LayerMatrix& collides) : collides_(collides) {}
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0,
                                  btBroadphaseProxy* proxy1) const override;
-
-private:
-    const LayerMatrix& collides_;
-};
-
-struct ContactPair {
-    ColliderRecord* a = nullptr;
-    ColliderRecord* b = nullptr;
-    bool trigger = false;
-    std::uint64_t seenAtStep = 0;
-    std::uint64_t enteredAtStep = 0;
-    std::uint64_t serial = 0;  // tells this contact from an earlier one of the same pair
-};
-
-struct PairEntry {
-    std::uint64_t key;
-    std::uint64_t serial;
 };
 
 struct ContactEvent {
@@ -59,6 +45,11 @@ struct ContactEvent {
     bool tellB = true;
     Vector3 relativeVelocity{0.0f};      // a's body minus b's
     std::vector<ContactPoint> contacts;  // as a sees them
+};
+
+struct EnteredContact {
+    std::uint32_t slot;
+    const btPersistentManifold* manifold;  // null for a trigger overlap
 };
 
 struct WorldState {
@@ -91,10 +82,20 @@ struct WorldState {
     void RebuildBody(BodyRecord& record);
     // Tells the object's colliders below a body that the nearest body above them may have changed.
     void ReattachBelow(const Transform& top);
-    void RefreshFilter(btCollisionObject& object);
+    // Puts the object's layer and what it collides with into its broadphase entry and has the
+    // broadphase pair it again. Bullet drops its contacts: the object (when it is a dynamic body)
+    // and what touches it wake, since what held them may be gone.
+    void RefreshFilter(btCollisionObject& object, int layer);
+    int FilterGroupOf(int layer) const;
+    int FilterMaskOf(int layer) const;
+    // The filter traits of the body's object and of its triggers' objects, after its kind, its
+    // shape or its joints changed.
+    void UpdateFilterTraits(BodyRecord& record);
 
     // --- stepping (WorldStep.cpp) ---
     void Step(float seconds);
+    void SetSolverIterations(int iterations);
+    void SetSplitImpulse(bool splitImpulse);
     void SyncTransforms();
     // Brings one body in line with its transform and move targets (teleport or kinematic move).
     void SyncBody(BodyRecord& record);
@@ -107,8 +108,25 @@ struct WorldState {
     void PlaceObjects(BodyRecord& record);
     void EnsureAabbs();
 
+    // --- sleeping (WorldSleep.cpp) ---
+    // Bodies that are still moving keep their islands awake; the rest count towards sleep.
+    void UpdateRest(float seconds);
+    // Bullet's sleep thresholds, set so that UpdateRest alone decides who is restless.
+    void ApplySleepThresholds(btRigidBody& body) const;
+    // The dynamic bodies touching the collider wake: it moved, changed or is leaving, so what
+    // held them (or what they overlapped) may be gone. Bullet would leave them asleep, in the air.
+    void WakePartnersOf(const ColliderRecord& record);
+
+    // --- triggers (WorldTriggers.cpp) ---
+    // Called by the dispatcher for each broadphase pair with a trigger, during the step.
+    void MeasureTriggerPair(const btCollisionObject& a, const btCollisionObject& b);
+
     // --- contacts (WorldContacts.cpp) ---
+    // Contacts of a step come from Bullet's manifolds and the trigger overlaps measured; a pair
+    // of resting objects (static or asleep) is left alone by both and simply carries on, unless
+    // either's broadphase entry was made again in the step.
     void TrackContacts();
+    bool Resting(const ColliderRecord& record) const;
     void RemoveDestroyed();
     void WriteBack();
     // Ends every contact of a collider that is leaving the world and tells its partners.
@@ -118,6 +136,12 @@ struct WorldState {
     // --- queries (WorldQueries.cpp) ---
     std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance,
                                       LayerMask mask, bool hitTriggers);
+    // Walks the broadphase along the ray (unit direction), nearest boxes first, and calls
+    // `onHit(record, hit)` for each collider the query takes that the ray meets within the
+    // reach; `onHit` may shorten the reach.
+    template <class OnHit>
+    void CastRay(const btVector3& origin, const btVector3& direction, btScalar& reach,
+                 LayerMask mask, bool hitTriggers, OnHit&& onHit);
     std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance,
                                        LayerMask mask, bool hitTriggers);
     std::optional<RaycastHit> SphereCast(Vector3 origin, float radius, Vector3 direction,
@@ -136,22 +160,33 @@ struct WorldState {
     Vector3 gravity;
     float fixedStep = 0.02f;
 
+    float sleepEnergy;
+    float sleepDelay;
+
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    Dispatcher dispatcher{configuration, *this};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    PairFilter filter{collides};
+    Solver solver;
+    DynamicsWorld world{dispatcher, broadphase, solver, configuration};
+    PairFilter filter;
 
     std::vector<std::unique_ptr<ColliderRecord>> colliders;
     std::vector<std::unique_ptr<BodyRecord>> bodies;
     std::vector<std::unique_ptr<JointRecord>> joints;
     std::uint32_t nextId = 1;
 
-    std::unordered_map<std::uint64_t, ContactPair> pairs;
-    std::vector<PairEntry> pairOrder;  // first contact first
-    std::uint64_t nextPairSerial = 1;
+    ContactList contacts;
+    // Trigger overlaps measured during this step's collision detection.
+    std::vector<std::pair<ColliderRecord*, ColliderRecord*>> touchingTriggers;
+    // TrackContacts' lists, kept between steps so that a step of steady contacts allocates
+    // nothing.
+    std::vector<EnteredContact> enteredScratch;
+    std::vector<std::uint32_t> stayingScratch;
+    // Boxes of the broadphase a ray still has to look into, with where it enters them; kept
+    // between queries, so a ray allocates nothing.
+    std::vector<std::pair<const btDbvtNode*, btScalar>> rayStack;
     std::uint64_t stepCount = 0;
+    std::uint64_t syncCount = 0;  // SyncTransforms calls
     std::vector<ContactEvent> queued;
     bool dispatching = false;
     bool closing = false;  // the world is being taken down: no callbacks

@@ -73,12 +73,23 @@ void WorldState::Step(float seconds) {
     for (auto& body : bodies) {
         body->velocityBeforeStep = ToVector(body->body->getLinearVelocity());
     }
+    // Bullet keeps the rest delay in a global: each world sets its own before it steps.
+    gDeactivationTime = std::max(sleepDelay, 1e-3f);
     world.stepSimulation(seconds, 0, seconds);
+    UpdateRest(seconds);
     WriteBack();
     aabbsStale = true;
     ++stepCount;
     TrackContacts();
     Dispatch();
+}
+
+void WorldState::SetSolverIterations(int iterations) {
+    world.getSolverInfo().m_numIterations = iterations;
+}
+
+void WorldState::SetSplitImpulse(bool splitImpulse) {
+    world.getSolverInfo().m_splitImpulse = splitImpulse ? 1 : 0;
 }
 
 void WorldState::RemoveDestroyed() {
@@ -132,7 +143,9 @@ void WorldState::SyncBody(BodyRecord& record) {
     btRigidBody& body = *record.body;
     const Transform& transform = record.rigidbody->transform();
     const bool kinematic = record.rigidbody->isKinematic();
+    bool moved = record.hasMoveTarget && kinematic;
     if (transform.localToWorldMatrix() != record.lastWorld) {
+        moved = true;
         if (ScaleChanged(transform.lossyScale(), record.lastScale)) {
             RebuildBody(record);
         } else {
@@ -152,11 +165,14 @@ void WorldState::SyncBody(BodyRecord& record) {
         body.setWorldTransform(ToBullet(
             record.movePosition + record.moveRotation * record.centerOfMass, record.moveRotation));
     }
-    PlaceObjects(record);
+    if (moved) {
+        PlaceObjects(record);
+    }
 }
 
 void WorldState::SyncTransforms() {
     PlacePending();
+    ++syncCount;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         BodyRecord& record = *bodies[i];
         if (record.pending) {
@@ -165,11 +181,13 @@ void WorldState::SyncTransforms() {
         const Transform& transform = record.rigidbody->transform();
         if (!AncestorsUnchanged(transform, record.ancestors)) {
             record.ancestors = AncestorsOf(transform);
+            record.reparentedOrRelayeredAt = syncCount;
             writeOrderDirty = true;
         }
         if (record.layer != record.rigidbody->gameObject().layer()) {
             record.layer = record.rigidbody->gameObject().layer();
-            RefreshFilter(*record.body);
+            record.reparentedOrRelayeredAt = syncCount;
+            RefreshFilter(*record.body, record.layer);
         }
         SyncBody(record);
     }
@@ -180,6 +198,11 @@ void WorldState::SyncTransforms() {
             continue;
         }
         const Transform& transform = record.collider->transform();
+        if (record.body != nullptr && !record.body->pending &&
+            &transform == &record.body->rigidbody->transform() &&
+            record.body->reparentedOrRelayeredAt != syncCount) {
+            continue;  // on its body's own object, which kept its place and layer
+        }
         if (!AncestorsUnchanged(transform, record.ancestors)) {
             record.ancestors = AncestorsOf(transform);
             if (record.controller == nullptr && FindBody(transform) != record.body) {
@@ -191,7 +214,7 @@ void WorldState::SyncTransforms() {
         if (record.layer != layer) {
             record.layer = layer;
             if (record.object) {
-                RefreshFilter(*record.object);
+                RefreshFilter(*record.object, layer);
             }
         }
         if (record.body != nullptr) {
@@ -216,6 +239,7 @@ void WorldState::SyncTransforms() {
             } else {
                 record.object->setWorldTransform(ShapePose(record));
                 world.updateSingleAabb(record.object.get());
+                WakePartnersOf(record);
             }
         }
     }
@@ -358,6 +382,8 @@ bool WorldState::BuildJoint(JointRecord& record) {
         record.bodyA->joinedTo.push_back(record.bodyB);
         record.bodyB->joinedTo.push_back(record.bodyA);
         record.unpaired = true;
+        UpdateFilterTraits(*record.bodyA);
+        UpdateFilterTraits(*record.bodyB);
         btBroadphaseProxy* a = bodyA.getBroadphaseHandle();
         btBroadphaseProxy* b = bodyB->getBroadphaseHandle();
         if (a != nullptr && b != nullptr) {
