@@ -15,8 +15,6 @@
 namespace Velk::Utilities {
 namespace {
 
-constexpr int kLayerCount = 32;
-
 // The object an operation must act on; null only when that is allowed.
 engine::GameObject* Required(GameplaySugar::ObjectArg argument, bool canBeNull,
                              std::string_view parameter) {
@@ -139,9 +137,9 @@ void GameplaySugar::SetLayerRecursively(ObjectArg obj, int newLayer) {
         return;
     }
     // No layer mask can hold such a layer: the objects would drop out of every physics query.
-    if (newLayer < 0 || newLayer >= kLayerCount) {
+    if (newLayer < 0 || newLayer >= engine::kLayerCount) {
         engine::Log::Error("layer {} is outside 0..{}; '{}' keeps its layers", newLayer,
-                           kLayerCount - 1, object->name());
+                           engine::kLayerCount - 1, object->name());
         return;
     }
     SetLayerOfTree(*object, newLayer);

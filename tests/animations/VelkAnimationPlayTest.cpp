@@ -8,7 +8,7 @@
 namespace Velk::Animations::testing {
 namespace {
 
-std::string Scene(std::string_view fields) {
+std::string PlayScene(std::string_view fields) {
     return fmt::format(R"({{"objects": [
         {{"name": "Box", "components": [{{"type": "NudgeAnimation", "fields": {{{}}}}}]}},
         {{"name": "Hidden", "id": 9, "active": false}}]}})",
@@ -16,7 +16,7 @@ std::string Scene(std::string_view fields) {
 }
 
 TEST(VelkAnimationPlayTest, AFreshAnimationPlaysOnceOverHalfASecondToOneWithInOutSine) {
-    AnimationScene scene(Scene(""));
+    AnimationScene scene(PlayScene(""));
     int completions = 0;
     engine::Subscription counting =
         scene.Nudge("Box").Completed().Subscribe([&] { ++completions; });
@@ -33,7 +33,7 @@ TEST(VelkAnimationPlayTest, AFreshAnimationPlaysOnceOverHalfASecondToOneWithInOu
 }
 
 TEST(VelkAnimationPlayTest, AScriptedAnimationWaitsForItsCaller) {
-    AnimationScene scene(Scene(R"("_playMode": 1)"));
+    AnimationScene scene(PlayScene(R"("_playMode": 1)"));
     scene.Seconds(1.0f);
     EXPECT_EQ(scene.Nudge("Box").builds, 0);
     EXPECT_EQ(scene.X("Box"), 0.0f);
@@ -44,7 +44,7 @@ TEST(VelkAnimationPlayTest, AScriptedAnimationWaitsForItsCaller) {
 }
 
 TEST(VelkAnimationPlayTest, ASecondPlayBeforeTheDelayIsOverWaitsTheWholeDelayAgain) {
-    AnimationScene scene(Scene(R"("_playMode": 1, "startDelay": 0.5)"));
+    AnimationScene scene(PlayScene(R"("_playMode": 1, "startDelay": 0.5)"));
     NudgeAnimation& nudge = scene.Nudge("Box");
     nudge.Play();
     scene.Seconds(0.3f);
@@ -63,7 +63,7 @@ TEST(VelkAnimationPlayTest, ASecondPlayBeforeTheDelayIsOverWaitsTheWholeDelayAga
 }
 
 TEST(VelkAnimationPlayTest, AFinishedOneShotStaysPutOnPlayAndReplaysOnRestartOrReactivation) {
-    AnimationScene scene(Scene(""));
+    AnimationScene scene(PlayScene(""));
     NudgeAnimation& nudge = scene.Nudge("Box");
     engine::Transform& box = scene.Object("Box").transform();
     scene.Seconds(0.6f);
@@ -90,7 +90,7 @@ TEST(VelkAnimationPlayTest, AFinishedOneShotStaysPutOnPlayAndReplaysOnRestartOrR
 }
 
 TEST(VelkAnimationPlayTest, ARelativeOneShotBuildsOnEveryPlayAndCompletesOnlyAfterTheFirst) {
-    AnimationScene scene(Scene(R"("_playMode": 1, "_isRelative": true)"));
+    AnimationScene scene(PlayScene(R"("_playMode": 1, "_isRelative": true)"));
     NudgeAnimation& nudge = scene.Nudge("Box");
     int completions = 0;
     engine::Subscription counting = nudge.Completed().Subscribe([&] { ++completions; });
@@ -106,7 +106,7 @@ TEST(VelkAnimationPlayTest, ARelativeOneShotBuildsOnEveryPlayAndCompletesOnlyAft
 }
 
 TEST(VelkAnimationPlayTest, HooksRunBeforeEveryPlayAndTheFirstOneSinceAReset) {
-    AnimationScene scene(Scene(R"("_playMode": 1)"));
+    AnimationScene scene(PlayScene(R"("_playMode": 1)"));
     NudgeAnimation& nudge = scene.Nudge("Box");
     nudge.Play();
     nudge.Play();
@@ -118,7 +118,7 @@ TEST(VelkAnimationPlayTest, HooksRunBeforeEveryPlayAndTheFirstOneSinceAReset) {
 }
 
 TEST(VelkAnimationPlayTest, PlayWithAnEndPointAddsItsCallbackEachTime) {
-    AnimationScene scene(Scene(R"("_playMode": 1)"));
+    AnimationScene scene(PlayScene(R"("_playMode": 1)"));
     NudgeAnimation& nudge = scene.Nudge("Box");
     int first = 0;
     int second = 0;
@@ -132,7 +132,7 @@ TEST(VelkAnimationPlayTest, PlayWithAnEndPointAddsItsCallbackEachTime) {
 }
 
 TEST(VelkAnimationPlayTest, PlayingAnInactiveTargetDoesNothingAndSaysNothing) {
-    AnimationScene scene(Scene(R"("_playMode": 1, "_target": {"ref": 9})"));
+    AnimationScene scene(PlayScene(R"("_playMode": 1, "_target": {"ref": 9})"));
     engine::LogCapture log;
     NudgeAnimation& nudge = scene.Nudge("Box");
     nudge.Play();
@@ -147,7 +147,7 @@ TEST(VelkAnimationPlayTest, PlayingAnInactiveTargetDoesNothingAndSaysNothing) {
 }
 
 TEST(VelkAnimationPlayTest, TickIsRaisedOnEveryUpdateOfTheTween) {
-    AnimationScene scene(Scene(""));
+    AnimationScene scene(PlayScene(""));
     int ticks = 0;
     engine::Subscription counting = scene.Nudge("Box").Tick().Subscribe([&] { ++ticks; });
     scene.Seconds(1.0f);
@@ -155,7 +155,7 @@ TEST(VelkAnimationPlayTest, TickIsRaisedOnEveryUpdateOfTheTween) {
 }
 
 TEST(VelkAnimationPlayTest, TheFromFlagIsHandedToTheSubclass) {
-    AnimationScene scene(Scene(R"("_isFrom": true, "to": 4)"));
+    AnimationScene scene(PlayScene(R"("_isFrom": true, "to": 4)"));
     scene.engine().Step();
     EXPECT_GT(scene.X("Box"), 3.5f);
     scene.Seconds(0.5f);

@@ -45,7 +45,7 @@ void RegisterProbes(engine::TypeRegistry& types) {
 
 // A 400 x 200 button in the middle of the 540 x 960 screen (pixels 170..370 x 430..530) with a
 // half transparent face and a hidden badge, its Clicked wired to the probe.
-constexpr const char* kScene = R"({
+constexpr const char* kButtonScene = R"({
   "objects": [
     { "name": "Canvas", "components": [ { "type": "RectTransform" }, { "type": "Canvas" } ],
       "children": [
@@ -74,7 +74,7 @@ constexpr Vector2 kOffButton{20.0f, 20.0f};
 class VelkButtonTest : public ::testing::Test {
 protected:
     VelkButtonTest() {
-        world_.LoadText(kScene);
+        world_.LoadText(kButtonScene);
         button_ = world_.Object("Button").GetComponent<VelkButton>();
         listener_ = world_.Object("Button").GetComponent<CountingListener>();
         world_.Object("Probe").GetComponent<ButtonProbe>()->journal = &journal_;

@@ -25,7 +25,7 @@ using ::testing::ElementsAreArray;
 using Utilities::EnumerableSugar;
 using Utilities::VelkMath;
 
-constexpr std::uint32_t kSeed = 977u;
+constexpr std::uint32_t kPickSeed = 977u;
 
 // What `count` calls of VelkMath::Random(min, max) give from a source seeded with `seed`. The
 // replaying source is bound only while this runs; the one bound before is bound again after.
@@ -39,9 +39,9 @@ std::vector<int> Replay(std::uint32_t seed, int min, int max, int count) {
 }
 
 TEST(GetRandomElementTest, TakesTheElementAtTheIndexVelkMathDraws) {
-    engine::Random random(kSeed);
+    engine::Random random(kPickSeed);
     const std::vector<std::string> list = {"a", "b", "c", "d"};
-    const std::vector<int> indices = Replay(kSeed, 0, 3, 50);
+    const std::vector<int> indices = Replay(kPickSeed, 0, 3, 50);
     for (std::size_t i = 0; i < indices.size(); ++i) {
         ASSERT_EQ(EnumerableSugar::GetRandomElement(list),
                   list[static_cast<std::size_t>(indices[i])])
@@ -50,10 +50,10 @@ TEST(GetRandomElementTest, TakesTheElementAtTheIndexVelkMathDraws) {
 }
 
 TEST(GetRandomElementTest, ArraysAndSpansDrawTheSameWay) {
-    engine::Random random(kSeed);
+    engine::Random random(kPickSeed);
     const std::array<int, 3> array = {10, 20, 30};
     int values[] = {40, 50, 60};
-    const std::vector<int> indices = Replay(kSeed, 0, 2, 40);
+    const std::vector<int> indices = Replay(kPickSeed, 0, 2, 40);
     for (std::size_t i = 0; i < indices.size(); i += 2) {
         const auto index = static_cast<std::size_t>(indices[i]);
         const auto next = static_cast<std::size_t>(indices[i + 1]);
@@ -64,7 +64,7 @@ TEST(GetRandomElementTest, ArraysAndSpansDrawTheSameWay) {
 }
 
 TEST(GetRandomElementTest, TheEndsOfThreeAreHalfAsLikelyAsTheMiddle) {
-    engine::Random random(kSeed);
+    engine::Random random(kPickSeed);
     const std::vector<int> list = {0, 1, 2};
     constexpr int kDraws = 100000;
     std::array<int, 3> counts{};
@@ -78,7 +78,7 @@ TEST(GetRandomElementTest, TheEndsOfThreeAreHalfAsLikelyAsTheMiddle) {
 }
 
 TEST(GetRandomElementTest, OneElementIsAlwaysTheOne) {
-    engine::Random random(kSeed);
+    engine::Random random(kPickSeed);
     const std::vector<std::string> list = {"only"};
     for (int i = 0; i < 100; ++i) {
         ASSERT_EQ(EnumerableSugar::GetRandomElement(list), "only");
@@ -86,7 +86,7 @@ TEST(GetRandomElementTest, OneElementIsAlwaysTheOne) {
 }
 
 TEST(GetRandomElementTest, NullOrEmptySequencesAreRefusedWithTheirMessage) {
-    engine::Random random(kSeed);
+    engine::Random random(kPickSeed);
     int value = 1;
     const std::vector<int*> nullFirst = {nullptr, &value};
     const std::array<int*, 2> nullFirstArray = {nullptr, &value};
@@ -118,17 +118,17 @@ TEST(GetRandomElementTest, NullOrEmptySequencesAreRefusedWithTheirMessage) {
 }
 
 TEST(ShuffleTest, TwoElementsSwapExactlyWhenTheComparisonAnswersPlusOne) {
-    engine::Random random(kSeed);
+    engine::Random random(kPickSeed);
     const std::vector<int> pair = {1, 2};
     // 1 - 2 * Random(0, 1) is +1 when the draw is 0: the first element sorts after the second.
-    for (const int draw : Replay(kSeed, 0, 1, 64)) {
+    for (const int draw : Replay(kPickSeed, 0, 1, 64)) {
         const std::vector<int> expected = draw == 0 ? std::vector<int>{2, 1} : pair;
         ASSERT_THAT(EnumerableSugar::Shuffle(pair), ElementsAreArray(expected));
     }
 }
 
 TEST(ShuffleTest, ReturnsANewRearrangementAndLeavesTheInputAlone) {
-    engine::Random random(kSeed);
+    engine::Random random(kPickSeed);
     std::vector<std::string> input = {"a", "b", "c", "d", "e", "f", "g"};
     const std::vector<std::string> original = input;
     for (int i = 0; i < 50; ++i) {
@@ -140,7 +140,7 @@ TEST(ShuffleTest, ReturnsANewRearrangementAndLeavesTheInputAlone) {
 }
 
 TEST(ShuffleTest, EveryElementReachesEveryPosition) {
-    engine::Random random(kSeed);
+    engine::Random random(kPickSeed);
     constexpr std::size_t kCount = 9;
     std::vector<int> input(kCount);
     std::iota(input.begin(), input.end(), 0);
@@ -160,7 +160,7 @@ TEST(ShuffleTest, EveryElementReachesEveryPosition) {
 }
 
 TEST(ShuffleTest, AnArrayGivesAnArrayAndAnySequenceAList) {
-    engine::Random random(kSeed);
+    engine::Random random(kPickSeed);
     const std::array<int, 5> array = {1, 2, 3, 4, 5};
     const std::array<int, 5> shuffledArray = EnumerableSugar::Shuffle(array);
     EXPECT_TRUE(std::is_permutation(shuffledArray.begin(), shuffledArray.end(), array.begin()));
@@ -173,11 +173,11 @@ TEST(ShuffleTest, AnArrayGivesAnArrayAndAnySequenceAList) {
 }
 
 TEST(ShuffleTest, EmptyAndSingleSequencesDrawNothing) {
-    engine::Random random(kSeed);
+    engine::Random random(kPickSeed);
     EXPECT_TRUE(EnumerableSugar::Shuffle(std::vector<int>{}).empty());
     EXPECT_THAT(EnumerableSugar::Shuffle(std::vector<int>{4}), ElementsAreArray({4}));
     // The source is untouched: the next draw is the first one of the seed.
-    const int firstOfSeed = Replay(kSeed, 0, 1000, 1).front();
+    const int firstOfSeed = Replay(kPickSeed, 0, 1000, 1).front();
     EXPECT_EQ(VelkMath::Random(0, 1000), firstOfSeed);
 }
 

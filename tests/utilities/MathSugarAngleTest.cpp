@@ -22,7 +22,7 @@ void ExpectNear(Vector3 actual, Vector3 expected) {
     EXPECT_NEAR(actual.z, expected.z, kTolerance);
 }
 
-struct AngleCase {
+struct PointAngleCase {
     const char* name;
     Vector2 p1;
     Vector2 p2;
@@ -30,14 +30,14 @@ struct AngleCase {
     float expected;
 };
 
-void PrintTo(const AngleCase& c, std::ostream* out) {
+void PrintTo(const PointAngleCase& c, std::ostream* out) {
     *out << c.name;
 }
 
-class Angle360Test : public ::testing::TestWithParam<AngleCase> {};
+class Angle360Test : public ::testing::TestWithParam<PointAngleCase> {};
 
 TEST_P(Angle360Test, TurnsCounterClockwiseFromTheFirstDirection) {
-    const AngleCase& c = GetParam();
+    const PointAngleCase& c = GetParam();
     const float angle = MathSugar::Angle360(c.p1, c.p2, c.origin);
     EXPECT_NEAR(angle, c.expected, kTolerance);
     EXPECT_GE(angle, 0.0f);
@@ -49,25 +49,25 @@ const Vector2 kNoOrigin{0.0f, 0.0f};
 INSTANTIATE_TEST_SUITE_P(
     Table, Angle360Test,
     ::testing::Values(
-        AngleCase{"up to right", {0, 1}, {1, 0}, kNoOrigin, 270.0f},
-        AngleCase{"up to left", {0, 1}, {-1, 0}, kNoOrigin, 90.0f},
-        AngleCase{"equal directions", {0.6f, 0.8f}, {0.6f, 0.8f}, kNoOrigin, 0.0f},
-        AngleCase{"same direction, other length", {2, 0}, {0.5f, 0}, kNoOrigin, 0.0f},
-        AngleCase{"opposite directions", {1, 0}, {-1, 0}, kNoOrigin, 180.0f},
-        AngleCase{"eighth turn counter-clockwise", {1, 0}, {1, 1}, kNoOrigin, 45.0f},
-        AngleCase{"eighth turn clockwise", {1, 0}, {1, -1}, kNoOrigin, 315.0f},
-        AngleCase{"lengths do not matter", {5, 0}, {0, 0.1f}, kNoOrigin, 90.0f},
-        AngleCase{"around an origin", {2, 1}, {1, 2}, {1, 1}, 90.0f},
-        AngleCase{"around an origin, clockwise", {1, 2}, {2, 1}, {1, 1}, 270.0f},
-        AngleCase{
+        PointAngleCase{"up to right", {0, 1}, {1, 0}, kNoOrigin, 270.0f},
+        PointAngleCase{"up to left", {0, 1}, {-1, 0}, kNoOrigin, 90.0f},
+        PointAngleCase{"equal directions", {0.6f, 0.8f}, {0.6f, 0.8f}, kNoOrigin, 0.0f},
+        PointAngleCase{"same direction, other length", {2, 0}, {0.5f, 0}, kNoOrigin, 0.0f},
+        PointAngleCase{"opposite directions", {1, 0}, {-1, 0}, kNoOrigin, 180.0f},
+        PointAngleCase{"eighth turn counter-clockwise", {1, 0}, {1, 1}, kNoOrigin, 45.0f},
+        PointAngleCase{"eighth turn clockwise", {1, 0}, {1, -1}, kNoOrigin, 315.0f},
+        PointAngleCase{"lengths do not matter", {5, 0}, {0, 0.1f}, kNoOrigin, 90.0f},
+        PointAngleCase{"around an origin", {2, 1}, {1, 2}, {1, 1}, 90.0f},
+        PointAngleCase{"around an origin, clockwise", {1, 2}, {2, 1}, {1, 1}, 270.0f},
+        PointAngleCase{
             "an origin this close to zero is ignored", {0, 1}, {1, 0}, {0.000001f, 0}, 270.0f},
-        AngleCase{"a zero direction gives 0", {0, 0}, {1, 0}, kNoOrigin, 0.0f},
-        AngleCase{"a direction shorter than the cut-off gives 0",
-                  {0.000001f, 0},
-                  {0, 1},
-                  kNoOrigin,
-                  0.0f},
-        AngleCase{"a point on the origin gives 0", {3, 3}, {5, 1}, {3, 3}, 0.0f}));
+        PointAngleCase{"a zero direction gives 0", {0, 0}, {1, 0}, kNoOrigin, 0.0f},
+        PointAngleCase{"a direction shorter than the cut-off gives 0",
+                       {0.000001f, 0},
+                       {0, 1},
+                       kNoOrigin,
+                       0.0f},
+        PointAngleCase{"a point on the origin gives 0", {3, 3}, {5, 1}, {3, 3}, 0.0f}));
 
 TEST(Angle360Test, OriginDefaultsToZero) {
     EXPECT_NEAR(MathSugar::Angle360({0, 1}, {-1, 0}), 90.0f, kTolerance);

@@ -20,8 +20,8 @@ namespace {
 
 using Utilities::VelkMath;
 
-constexpr std::int32_t kSmallest = std::numeric_limits<std::int32_t>::min();
-constexpr int kLargest = std::numeric_limits<int>::max();
+constexpr std::int32_t kSmallestSeed = std::numeric_limits<std::int32_t>::min();
+constexpr int kLargestSeed = std::numeric_limits<int>::max();
 
 // What one start of the game has: the save file opened, a clock one frame in, a random source.
 class Launch {
@@ -100,17 +100,17 @@ INSTANTIATE_TEST_SUITE_P(
         SeedCase{"zero frame duration", 0.0f, 41, 0},
         SeedCase{"largest product that fits", 0.02f, 100000000, 2000000000},
         // 107374183 becomes 107374184 as a float; times 20 it rounds to exactly 2^31.
-        SeedCase{"product of exactly 2^31", 0.02f, 107374183, kSmallest},
-        SeedCase{"product far above the int range", 0.02f, 200000000, kSmallest},
-        SeedCase{"product far below the int range", 0.02f, -200000000, kSmallest}));
+        SeedCase{"product of exactly 2^31", 0.02f, 107374183, kSmallestSeed},
+        SeedCase{"product far above the int range", 0.02f, 200000000, kSmallestSeed},
+        SeedCase{"product far below the int range", 0.02f, -200000000, kSmallestSeed}));
 
 TEST(VelkMathSeedTest, CounterWrapsAroundAtTheIntMaximum) {
     const engine::testing::TempDirectory directory;
     Launch launch(directory.path() / "save.db", 0.02f);
-    launch.store().Save("_seed", kLargest);
+    launch.store().Save("_seed", kLargestSeed);
     VelkMath::InitSeed();
     EXPECT_EQ(launch.store().Load("_seed", 0), std::numeric_limits<int>::min());
-    ExpectSeededWith(launch.random(), kSmallest);
+    ExpectSeededWith(launch.random(), kSmallestSeed);
 }
 
 }  // namespace

@@ -13,8 +13,6 @@
 namespace engine {
 namespace {
 
-constexpr int kLayerCount = 32;
-
 const std::map<std::string, int, std::less<>>& BuiltInLayers() {
     static const std::map<std::string, int, std::less<>> layers = {
         {"Default", 0}, {"TransparentFX", 1}, {"Ignore Raycast", 2}, {"Water", 4}, {"UI", 5}};

@@ -15,7 +15,6 @@ namespace {
 
 // Deeper hierarchies than this are a mistake (or hostile input), not a level.
 constexpr int kMaxHierarchyDepth = 200;
-constexpr int kLayerCount = 32;
 
 std::string JoinPointer(const std::vector<std::string>& path) {
     std::string pointer;

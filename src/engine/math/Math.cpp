@@ -83,4 +83,8 @@ Matrix4x4 TRS(Vector3 position, const Quaternion& rotation, Vector3 scale) {
     return m;
 }
 
+bool IsFinite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 }  // namespace engine

@@ -45,4 +45,7 @@ float Angle(const Quaternion& a, const Quaternion& b);
 
 Matrix4x4 TRS(Vector3 position, const Quaternion& rotation, Vector3 scale);
 
+// True when no component is infinite or NaN.
+bool IsFinite(Vector3 v);
+
 }  // namespace engine

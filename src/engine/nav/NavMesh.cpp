@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/math/Math.h"
 #include "engine/nav/NavMeshDetour.h"
 
 namespace engine {
@@ -52,10 +53,6 @@ private:
     NavLocation best_;
     float bestDistance_ = FLT_MAX;
 };
-
-bool IsFinite(Vector3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 dtPolyRef PolyRef(std::uint64_t polygon) {
     return static_cast<dtPolyRef>(polygon);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/math/Math.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/nav/Navigation.h"
 #include "engine/scene/Transform.h"
@@ -15,10 +16,6 @@ namespace {
 constexpr float kArrivalSlack = 1e-3f;
 // An object found further than this from where the agent left it was moved by someone else.
 constexpr float kMovedByHand = 1e-3f;
-
-bool IsFinite(Vector3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 
 float MoveTowards(float current, float target, float maxDelta) {
     return current < target ? std::min(current + maxDelta, target)

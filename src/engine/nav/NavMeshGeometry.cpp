@@ -4,16 +4,9 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/math/Math.h"
 
 namespace engine {
-namespace {
-
-bool IsFinite(Vector3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-}  // namespace
-
 bool NavMeshGeometry::AddTriangles(std::span<const Vector3> positions,
                                    std::span<const std::uint32_t> indices, NavArea area) {
     return AddTriangles(positions, indices, Matrix4x4(1.0f), area);

@@ -16,6 +16,9 @@ namespace engine {
 class Scene;
 class TypeInfo;
 
+// Layers are numbered 0..31: each is one bit of a 32-bit mask.
+inline constexpr int kLayerCount = 32;
+
 class GameObject final : public Object {
 public:
     GameObject(Scene& scene, std::string name);

@@ -52,7 +52,6 @@ private:
 
     std::vector<std::unique_ptr<Entry>> entries_;
     std::uint64_t nextId_ = 1;
-    int resumeDepth_ = 0;
 };
 
 }  // namespace engine

@@ -9,19 +9,19 @@
 namespace engine {
 namespace {
 
-constexpr std::string_view kUpsertSql =
+constexpr std::string_view kUpsertPreferenceSql =
     "INSERT INTO preferences (key, value) VALUES (?1, ?2) "
     "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
-constexpr std::string_view kSelectSql = "SELECT value FROM preferences WHERE key = ?1";
-constexpr std::string_view kExistsSql = "SELECT 1 FROM preferences WHERE key = ?1";
-constexpr std::string_view kDeleteSql = "DELETE FROM preferences WHERE key = ?1";
+constexpr std::string_view kSelectPreferenceSql = "SELECT value FROM preferences WHERE key = ?1";
+constexpr std::string_view kPreferenceExistsSql = "SELECT 1 FROM preferences WHERE key = ?1";
+constexpr std::string_view kDeletePreferenceSql = "DELETE FROM preferences WHERE key = ?1";
 constexpr std::string_view kDeleteAllSql = "DELETE FROM preferences";
 
 }  // namespace
 
 int PreferencesStore::GetInt(std::string_view key, int defaultValue) const {
     try {
-        Statement statement = database_.Prepare(kSelectSql);
+        Statement statement = database_.Prepare(kSelectPreferenceSql);
         statement.BindText(1, key);
         if (!statement.Step()) {
             return defaultValue;
@@ -43,7 +43,7 @@ int PreferencesStore::GetInt(std::string_view key, int defaultValue) const {
 
 bool PreferencesStore::SetInt(std::string_view key, int value) {
     try {
-        Statement statement = database_.Prepare(kUpsertSql);
+        Statement statement = database_.Prepare(kUpsertPreferenceSql);
         statement.BindText(1, key);
         statement.BindInteger(2, value);
         statement.Run();
@@ -55,11 +55,11 @@ bool PreferencesStore::SetInt(std::string_view key, int value) {
 }
 
 bool PreferencesStore::HasKey(std::string_view key) const {
-    return detail::RowExists(database_, kExistsSql, "PreferencesStore", key);
+    return detail::RowExists(database_, kPreferenceExistsSql, "PreferencesStore", key);
 }
 
 bool PreferencesStore::DeleteKey(std::string_view key) {
-    return detail::DeleteRow(database_, kDeleteSql, "PreferencesStore", key);
+    return detail::DeleteRow(database_, kDeletePreferenceSql, "PreferencesStore", key);
 }
 
 bool PreferencesStore::DeleteAll() {

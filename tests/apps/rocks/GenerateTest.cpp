@@ -23,7 +23,7 @@ using RockTools::RockGenerator;
 
 const fs::path kLibrary = fs::path(DELVE_CONTENT_DIR) / "Resources" / "RockBinary.bytes";
 
-std::vector<char> ReadAll(const fs::path& file) {
+std::vector<char> ReadChars(const fs::path& file) {
     std::ifstream stream(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
 }
@@ -92,14 +92,16 @@ TEST_F(EditorSession, ExportsTheRockGenerateMakesFromTheSameSeedAndSettings) {
                                       "--seed", "7", "-o", folder_.path() / "generated.obj"});
     ASSERT_EQ(generate.exitCode, 0) << generate.output;
     EXPECT_NE(generate.output.find("wrote "), std::string::npos) << generate.output;
-    EXPECT_TRUE(ReadAll(folder_.path() / "generated.obj") == ReadAll(folder_.path() / "editor.obj"))
+    EXPECT_TRUE(ReadChars(folder_.path() / "generated.obj") ==
+                ReadChars(folder_.path() / "editor.obj"))
         << "the editor's export differs from generate's rock";
 
     // Another seed, another rock.
     const ToolRun other = RunTool({"generate", "--settings", folder_.path() / "editor.json",
                                    "--seed", "8", "-o", folder_.path() / "other.obj"});
     ASSERT_EQ(other.exitCode, 0) << other.output;
-    EXPECT_FALSE(ReadAll(folder_.path() / "other.obj") == ReadAll(folder_.path() / "editor.obj"));
+    EXPECT_FALSE(ReadChars(folder_.path() / "other.obj") ==
+                 ReadChars(folder_.path() / "editor.obj"));
     EXPECT_GT(ReadObjFile(folder_.path() / "other.obj").triangleCount(), 50u);
 }
 

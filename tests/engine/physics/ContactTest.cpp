@@ -14,8 +14,6 @@
 namespace engine::testing {
 namespace {
 
-constexpr int kTrap = 8;
-
 class Recorder : public Component, public PhysicsListener {
     DELVE_TYPE(Recorder)
 public:

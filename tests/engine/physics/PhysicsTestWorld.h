@@ -16,6 +16,9 @@
 
 namespace engine::testing {
 
+// The layer the physics tests give their traps.
+constexpr int kTrap = 8;
+
 class PhysicsTestWorld : public ::testing::Test {
 protected:
     explicit PhysicsTestWorld(std::function<void(TypeRegistry&)> registerMore = {})

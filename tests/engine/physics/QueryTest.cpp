@@ -11,7 +11,6 @@
 namespace engine::testing {
 namespace {
 
-constexpr int kTrap = 8;
 constexpr float kEdge = 0.02f;  // Bullet's hits on shape edges can be this far off
 
 std::vector<Vector3> CubePoints(float half) {
@@ -227,7 +226,7 @@ TEST_F(QueryTest, SphereCastStopsWhereTheSphereFirstTouches) {
                                      QueryTriggers::Ignore));
 }
 
-struct OverlapCase {
+struct ShapeOverlapCase {
     const char* name;
     bool box;
     Vector3 center;
@@ -241,7 +240,7 @@ struct OverlapCase {
 TEST_F(QueryTest, OverlapTable) {
     const LayerMask all = LayerMask::Everything();
     const Quaternion none = kIdentityRotation;
-    const OverlapCase cases[] = {
+    const ShapeOverlapCase cases[] = {
         {"sphere inside a box",
          false,
          {0, 0, 5},
@@ -335,7 +334,7 @@ TEST_F(QueryTest, OverlapTable) {
          QueryTriggers::UseGlobal,
          {}},
     };
-    for (const OverlapCase& c : cases) {
+    for (const ShapeOverlapCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<Collider*> found =
             c.box ? physics_.OverlapBox(c.center, c.size, c.orientation, c.mask, c.triggers)

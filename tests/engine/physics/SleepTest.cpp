@@ -14,8 +14,6 @@
 namespace engine::testing {
 namespace {
 
-constexpr int kTrap = 8;
-
 class SleepTest : public PhysicsTestWorld {
 protected:
     Rigidbody& Crate(const std::string& name, Vector3 position) {
