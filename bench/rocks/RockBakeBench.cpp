@@ -1,5 +1,6 @@
 // The rock pipeline's heavy steps on the data they really see: decoding a library file of 200
-// rocks (against a plain copy of the same bytes, the ceiling of any decoder), the weld and clean
+// rocks (against a plain copy of the same bytes, the ceiling of any decoder; the object graph
+// alone, with and without reading runs of value records in one go), the weld and clean
 // step on a generated 150-piece cluster (against the linear search it reproduces), and a whole
 // bake of such a cluster (combine, cut, buried triangles against every active piece's collider,
 // weld and clean, flat faces).
@@ -10,6 +11,7 @@
 #include "MeshCleanupOracle.h"
 #include "RockLibraryContent.h"
 #include "engine/base/Log.h"
+#include "engine/serialization/nrbf/Decoder.h"
 #include "rocks/RockBaker.h"
 #include "rocks/RockBinary.h"
 #include "rocks/RockGenerator.h"
@@ -39,6 +41,20 @@ void BM_DecodeRockLibrary(benchmark::State& state) {
     state.counters["meshes"] = static_cast<double>(meshes);
 }
 BENCHMARK(BM_DecodeRockLibrary)->Unit(benchmark::kMillisecond);
+
+// Arg 1: runs of value records read in one go; arg 0: every record read on its own.
+void BM_DecodeRockLibraryGraph(benchmark::State& state) {
+    const std::vector<std::uint8_t>& bytes = LibraryBytes();
+    const engine::nrbf::DecodeOptions options{.recordRuns = state.range(0) != 0};
+    std::size_t objects = 0;
+    for (auto _ : state) {
+        objects = engine::nrbf::Decode(bytes, options).size();
+        benchmark::DoNotOptimize(objects);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.counters["objects"] = static_cast<double>(objects);
+}
+BENCHMARK(BM_DecodeRockLibraryGraph)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_CopyRockLibraryBytes(benchmark::State& state) {
     const std::vector<std::uint8_t>& bytes = LibraryBytes();

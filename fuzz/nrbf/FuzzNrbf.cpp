@@ -1,11 +1,14 @@
 // Treats arbitrary bytes as a rock mesh library file. Decoding must either give a graph whose
-// every reference leads to an object, or fail with the decoder's own errors; a mesh list that
-// decodes must survive writing and reading back unchanged. Never a crash, hang or huge allocation.
+// every reference leads to an object, or fail with the decoder's own errors; reading runs of value
+// records in one go must give the same graph, or the same error, as reading every record on its
+// own; a mesh list that decodes must survive writing and reading back unchanged. Never a crash,
+// hang or huge allocation.
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 #include <variant>
 
+#include "GraphDescription.h"
 #include "engine/serialization/nrbf/DecodeError.h"
 #include "engine/serialization/nrbf/Decoder.h"
 #include "engine/serialization/nrbf/MeshList.h"
@@ -17,26 +20,26 @@ using engine::nrbf::ClassObject;
 using engine::nrbf::ObjectGraph;
 using engine::nrbf::Value;
 
-void CheckReferences(const ObjectGraph& graph, std::span<const Value> values) {
-    for (const Value& value : values) {
-        if (value.IsReference() && graph.Follow(value) == nullptr) {
-            std::abort();
-        }
+void CheckReference(const ObjectGraph& graph, const Value& value) {
+    if (value.IsReference() && !graph.Contains(value.reference)) {
+        std::abort();
     }
 }
 
 void CheckGraph(std::span<const std::uint8_t> bytes) {
     try {
         const ObjectGraph graph = engine::nrbf::Decode(bytes);
-        if (graph.Root() == nullptr) {
+        if (!graph.Contains(graph.rootId())) {
             std::abort();
         }
-        for (const auto& [id, object] : graph.objects()) {
+        for (const engine::nrbf::Object& object : graph.objects()) {
             if (const auto* instance = std::get_if<ClassObject>(&object)) {
                 if (instance->values.size() != instance->layout->members.size()) {
                     std::abort();
                 }
-                CheckReferences(graph, instance->values);
+                for (const Value& value : instance->values) {
+                    CheckReference(graph, value);
+                }
             } else if (const auto* array = std::get_if<ArrayObject>(&object)) {
                 std::size_t elements = 1;
                 for (const std::int32_t length : array->lengths) {
@@ -45,11 +48,20 @@ void CheckGraph(std::span<const std::uint8_t> bytes) {
                 if (array->elements.size() != elements) {
                     std::abort();
                 }
-                CheckReferences(graph, array->elements);
+                for (std::size_t i = 0; i < elements; ++i) {
+                    CheckReference(graph, array->elements[i]);
+                }
             }
         }
     } catch (const engine::nrbf::DecodeError&) {
         // A broken stream is reported this way; that is the expected outcome.
+    }
+}
+
+void CheckRecordRuns(std::span<const std::uint8_t> bytes) {
+    using engine::nrbf::testing::Outcome;
+    if (Outcome(bytes) != Outcome(bytes, {.recordRuns = false})) {
+        std::abort();
     }
 }
 
@@ -70,6 +82,7 @@ void CheckMeshList(std::span<const std::uint8_t> bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     CheckGraph(bytes);
+    CheckRecordRuns(bytes);
     CheckMeshList(bytes);
     return 0;
 }

@@ -3,10 +3,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/base/Log.h"
 #include "engine/content/ContentLibrary.h"
+#include "engine/serialization/nrbf/Decoder.h"
+#include "engine/serialization/nrbf/MeshListView.h"
 #include "engine/time/Random.h"
 
 namespace RockTools {
@@ -71,13 +74,52 @@ const Mesh* RockBinary::SelectRandomMesh() {
         *PredefinedMeshes)[static_cast<std::size_t>(engine::Random::Instance().Range(0, count))];
 }
 
+namespace {
+
+using engine::nrbf::MeshArray;
+
+// The library's vectors and colours are copied bit for bit into the engine's.
+static_assert(sizeof(engine::Vector3) == 3 * sizeof(float));
+static_assert(sizeof(engine::Color) == 4 * sizeof(float));
+
+// The record's conversion, in its order: vertices, normals, colours, then the triangle list.
+Mesh BuildMesh(std::span<const engine::Vector3> vertices, std::span<const engine::Vector3> normals,
+               std::span<const engine::Color> colors, std::span<const std::int32_t> triangles) {
+    Mesh mesh;
+    mesh.SetVertices(vertices);
+    mesh.SetNormals(normals);
+    mesh.SetColors(colors);
+    if (std::none_of(triangles.begin(), triangles.end(),
+                     [](std::int32_t index) { return index < 0; })) {
+        // The same indices read as unsigned (a signed integer's object may be read so), which
+        // spares the signed overload its copy.
+        mesh.SetTriangles(std::span<const std::uint32_t>(
+            reinterpret_cast<const std::uint32_t*>(triangles.data()), triangles.size()));
+    } else {
+        mesh.SetTriangles(triangles);
+    }
+    return mesh;
+}
+
+}  // namespace
+
 std::vector<Mesh> RockBinary::DecodeMeshes(std::span<const std::uint8_t> bytes) {
-    const std::vector<sMesh> records = engine::nrbf::DecodeMeshLibrary(bytes);
+    const engine::nrbf::ObjectGraph graph = engine::nrbf::Decode(bytes);
+    const engine::nrbf::MeshListView records(graph);
+    // Straight from the decoded graph to the engine's types, through buffers every mesh reuses.
+    std::vector<engine::Vector3> vertices;
+    std::vector<engine::Vector3> normals;
+    std::vector<engine::Color> colors;
+    std::vector<std::int32_t> triangles;
     std::vector<Mesh> meshes;
     meshes.reserve(records.size());
     for (std::size_t i = 0; i < records.size(); ++i) {
+        engine::nrbf::CopyMeshArray(records, i, MeshArray::Vertices, vertices);
+        engine::nrbf::CopyMeshArray(records, i, MeshArray::Normals, normals);
+        engine::nrbf::CopyMeshArray(records, i, MeshArray::Colors, colors);
+        engine::nrbf::CopyMeshArray(records, i, MeshArray::Triangles, triangles);
         try {
-            meshes.push_back(ToMesh(records[i]));
+            meshes.push_back(BuildMesh(vertices, normals, colors, triangles));
         } catch (const std::invalid_argument& error) {
             throw std::invalid_argument(fmt::format("mesh {}: {}", i, error.what()));
         }
@@ -99,12 +141,7 @@ Mesh RockBinary::ToMesh(const sMesh& data) {
     for (const sColor& color : data.colors) {
         colors.push_back(ToColor(color));
     }
-    Mesh mesh;
-    mesh.SetVertices(vectors(data.vertices));
-    mesh.SetNormals(vectors(data.normals));
-    mesh.SetColors(colors);
-    mesh.SetTriangles(std::span<const std::int32_t>(data.triangles));
-    return mesh;
+    return BuildMesh(vectors(data.vertices), vectors(data.normals), colors, data.triangles);
 }
 
 RockBinary::sMesh RockBinary::ToSMesh(const Mesh& mesh) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -173,6 +174,35 @@ TEST(RockBinary, ReadsOnlyTheListsCountFromAFileOfThePlatformsFormatter) {
     list.meshes = {Triangle(0), Triangle(1)};
     list.capacity = 16;
     EXPECT_EQ(RockBinary::DecodeMeshes(engine::nrbf::Encode(list)).size(), 2u);
+}
+
+TEST(RockBinary, DecodesStraightToWhatConvertingEachRecordGives) {
+    std::vector<SerializedMesh> rocks = MakeRockLibraryMeshes(12, 5u);
+    rocks.push_back(Triangle(4.0f));  // no colours
+    rocks.push_back(SerializedMesh{});
+    const std::vector<std::uint8_t> bytes = engine::nrbf::Encode(rocks);
+    const std::vector<Mesh> meshes = RockBinary::DecodeMeshes(bytes);
+    ASSERT_EQ(meshes.size(), rocks.size());
+    for (std::size_t i = 0; i < rocks.size(); ++i) {
+        const Mesh expected = RockBinary::ToMesh(rocks[i]);
+        EXPECT_TRUE(std::ranges::equal(meshes[i].vertices(), expected.vertices())) << i;
+        EXPECT_TRUE(std::ranges::equal(meshes[i].normals(), expected.normals())) << i;
+        EXPECT_TRUE(std::ranges::equal(meshes[i].colors(), expected.colors())) << i;
+        EXPECT_TRUE(std::ranges::equal(meshes[i].triangles(), expected.triangles())) << i;
+        EXPECT_EQ(RockBinary::ToSMesh(meshes[i]), rocks[i]) << i;
+    }
+
+    // A negative index is named as such, as converting the record names it.
+    SerializedMesh negative = Triangle(0.0f);
+    negative.triangles = {0, -1, 2};
+    try {
+        RockBinary::DecodeMeshes(EncodedWith(negative));
+        FAIL() << "a negative triangle index was taken";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_NE(std::string(error.what()).find("mesh 0: triangle index -1 is negative"),
+                  std::string::npos)
+            << error.what();
+    }
 }
 
 TEST(RockBinary, ConversionsCopyEveryArrayAndRoundTrip) {

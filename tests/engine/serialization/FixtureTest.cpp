@@ -142,9 +142,10 @@ TEST(FixtureGraphTest, KeepsTheRecordStructure) {
     ASSERT_EQ(normals.elements.size(), 3u);
     EXPECT_EQ(normals.elements[0].reference, -15);
     const auto& first = std::get<ClassObject>(*graph.Find(-9));
-    const auto& later = std::get<ClassObject>(*graph.Follow(normals.elements[0]));
-    EXPECT_EQ(later.layout, first.layout);
-    EXPECT_EQ(later.Member("z")->AsSingle(), 1.0f);
+    const std::optional<ClassRef> later = graph.FollowClass(normals.elements[0]);
+    ASSERT_TRUE(later.has_value());
+    EXPECT_EQ(&later->layout(), first.layout.get());
+    EXPECT_EQ(later->Member("z")->AsSingle(), 1.0f);
 }
 
 TEST(FixtureTruncationTest, FailsAtTheOffsetWhereTheBytesRunOut) {

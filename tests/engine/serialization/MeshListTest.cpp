@@ -9,7 +9,9 @@
 
 #include "NrbfTestFiles.h"
 #include "engine/serialization/nrbf/DecodeError.h"
+#include "engine/serialization/nrbf/Decoder.h"
 #include "engine/serialization/nrbf/MeshList.h"
+#include "engine/serialization/nrbf/MeshListView.h"
 
 namespace engine::nrbf::testing {
 namespace {
@@ -163,6 +165,61 @@ TEST_P(MeshListShapeTest, IsRefusedWithTheReason) {
 
 INSTANTIATE_TEST_SUITE_P(Graphs, MeshListShapeTest, ::testing::ValuesIn(ShapeCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every array of every mesh, as the view copies it out of `graph`.
+std::vector<std::vector<std::byte>> CopiedArrays(const ObjectGraph& graph) {
+    const MeshListView view(graph);
+    std::vector<std::vector<std::byte>> arrays;
+    for (std::size_t mesh = 0; mesh < view.size(); ++mesh) {
+        for (const MeshArray array :
+             {MeshArray::Vertices, MeshArray::Triangles, MeshArray::Colors, MeshArray::Normals}) {
+            std::vector<std::byte>& bytes =
+                arrays.emplace_back(view.Count(mesh, array) * ElementBytes(array));
+            view.Copy(mesh, array, bytes);
+        }
+    }
+    return arrays;
+}
+
+TEST(MeshListViewTest, CopiesFromRunsWhatRecordByRecordReadingGives) {
+    std::mt19937 random(7);
+    std::vector<Bytes> files = {ReadFixture("one_tri.bin"), ReadFixture("three_meshes.bin")};
+    for (int round = 0; round < 5; ++round) {
+        std::vector<SerializedMesh> meshes(1 + random() % 5);
+        for (SerializedMesh& mesh : meshes) {
+            mesh = RandomMesh(random);
+        }
+        files.push_back(Encode(meshes));
+    }
+    for (const Bytes& bytes : files) {
+        const auto fast = CopiedArrays(Decode(bytes));
+        EXPECT_EQ(fast, CopiedArrays(Decode(bytes, {.recordRuns = false})));
+        EXPECT_FALSE(fast.empty());
+    }
+}
+
+TEST(MeshListViewTest, ReadsMembersByNameWhereverTheyAreStored) {
+    // The vector records name their members z, y, x: each float lands where its name says.
+    const Bytes bytes = PatchedFixture("\x01x\x01y\x01z", "\x01z\x01y\x01x");
+    const std::vector<SerializedMesh> meshes = DecodeMeshLibrary(bytes);
+    ASSERT_EQ(meshes.size(), 1u);
+    EXPECT_EQ(meshes[0].vertices[1], (Float3{0, 0, 1}));
+    EXPECT_EQ(meshes[0].vertices[2], (Float3{0, 1, 0}));
+    EXPECT_EQ(meshes[0].normals[2], (Float3{1, 0, 0}));
+    EXPECT_EQ(meshes[0].colors[1], (Color4{0, 1, 0, 0.5f}));
+    EXPECT_EQ(CopiedArrays(Decode(bytes)), CopiedArrays(Decode(bytes, {.recordRuns = false})));
+}
+
+TEST(MeshListViewTest, RefusesToCopyIntoRoomOfAnotherSize) {
+    const ObjectGraph graph = Decode(ReadFixture("one_tri.bin"));
+    const MeshListView view(graph);
+    ASSERT_EQ(view.Count(0, MeshArray::Colors), 3u);
+    std::vector<Float3> tooSmall(3);
+    EXPECT_THROW(CopyMeshArray(view, 0, MeshArray::Colors, tooSmall), std::invalid_argument);
+    std::vector<Color4> colors(1);
+    CopyMeshArray(view, 0, MeshArray::Colors, colors);
+    EXPECT_EQ(colors, (std::vector<Color4>{{1, 0, 0, 1}, {0, 1, 0, 0.5f}, {0, 0, 1, 0.25f}}));
+}
 
 TEST(MeshListTest, BrokenStreamsFailAsStreamErrors) {
     const Bytes bytes = ReadFixture("truncated_one_tri.bin");

@@ -2,6 +2,7 @@
 // streams byte by byte for the cases no formatter would write.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -37,6 +38,7 @@ public:
         }
         return *this;
     }
+    StreamBuilder& F32(float value) { return I32(std::bit_cast<std::int32_t>(value)); }
     StreamBuilder& Raw(const Bytes& raw) {
         bytes_.insert(bytes_.end(), raw.begin(), raw.end());
         return *this;

@@ -47,6 +47,13 @@ std::uint64_t ByteReader::Fixed(std::size_t size, std::string_view what) {
     return value;
 }
 
+std::span<const std::uint8_t> ByteReader::Take(std::size_t count, std::string_view what) {
+    Need(count, what);
+    const std::span<const std::uint8_t> taken = bytes_.subspan(offset_, count);
+    offset_ += count;
+    return taken;
+}
+
 std::string ByteReader::LengthPrefixed(std::string_view what) {
     const std::size_t start = offset_;
     std::uint64_t length = 0;

@@ -29,6 +29,12 @@ public:
     std::int32_t Count(std::string_view what);
     // `size` (at most 8) little-endian bytes, zero-extended.
     std::uint64_t Fixed(std::size_t size, std::string_view what);
+    // The next `count` bytes as stored; fails as Need does.
+    std::span<const std::uint8_t> Take(std::size_t count, std::string_view what);
+    // The bytes not read yet, for readers that check and take whole records themselves.
+    std::span<const std::uint8_t> Rest() const { return bytes_.subspan(offset_); }
+    // Moves past `count` bytes of Rest() already checked by the caller.
+    void Skip(std::size_t count) { offset_ += count; }
     // A string whose byte length comes first, seven bits per byte, low groups first.
     std::string LengthPrefixed(std::string_view what);
 

@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,34 +18,62 @@ namespace {
 
 constexpr std::int32_t kMaxArrayRank = 32;
 
-bool HasFixedSize(PrimitiveType type) {
-    return type != PrimitiveType::Char && type != PrimitiveType::Decimal;
-}
-
 // The fewest bytes one value of `type` takes, to bound an element count by the bytes left.
 std::size_t MinimumSize(PrimitiveType type) {
-    switch (type) {
-        case PrimitiveType::Int16:
-        case PrimitiveType::UInt16:
-            return 2;
-        case PrimitiveType::Int32:
-        case PrimitiveType::UInt32:
-        case PrimitiveType::Single:
-            return 4;
-        case PrimitiveType::Double:
-        case PrimitiveType::Int64:
-        case PrimitiveType::UInt64:
-        case PrimitiveType::TimeSpan:
-        case PrimitiveType::DateTime:
-            return 8;
-        default:
-            return 1;
-    }
+    return std::max<std::size_t>(FixedSize(type), 1);
 }
 
-std::uint64_t SignExtend(std::uint64_t bits, std::size_t size) {
-    const unsigned shift = 64 - 8 * static_cast<unsigned>(size);
-    return static_cast<std::uint64_t>(static_cast<std::int64_t>(bits << shift) >> shift);
+// A ClassWithId record: its kind byte, its id and the id of the record whose members it reuses.
+constexpr std::size_t kClassWithIdHead = 9;
+
+std::int32_t StoredInt32(const std::uint8_t* stored) {
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(stored[0]) | static_cast<std::uint32_t>(stored[1]) << 8 |
+        static_cast<std::uint32_t>(stored[2]) << 16 | static_cast<std::uint32_t>(stored[3]) << 24);
+}
+
+// Copies the members of the up to `most` ClassWithId records at `records` (all of them there,
+// each `kClassWithIdHead + stride` bytes) to `out`, as long as each reuses `metadataId` and has the
+// id after the one before, counting from `firstId` in steps of `step`; returns how many. `out` has
+// room for `most` records' members. `Stride` is `stride` when not 0, so the records of the mesh
+// file (three or four floats) get loops of their own size.
+template <std::size_t Stride>
+std::size_t CopyRecordsOf(const std::uint8_t* records, std::size_t most, std::size_t stride,
+                          ObjectId metadataId, ObjectId firstId, std::int32_t step,
+                          std::uint8_t* out) {
+    if constexpr (Stride != 0) {
+        stride = Stride;
+    }
+    const std::size_t recordSize = kClassWithIdHead + stride;
+    std::size_t count = 0;
+    std::int64_t id = firstId;
+    for (const std::uint8_t* record = records; count < most;
+         ++count, record += recordSize, out += stride, id += step) {
+        if (record[0] != static_cast<std::uint8_t>(RecordKind::ClassWithId) ||
+            StoredInt32(record + 1) != id || StoredInt32(record + 5) != metadataId) {
+            break;
+        }
+        // Records of a class without members have nothing to copy (and `out` may be null).
+        if (stride != 0) {
+            std::memcpy(out, record + kClassWithIdHead, stride);
+        }
+    }
+    return count;
+}
+
+std::size_t CopyRecords(const std::uint8_t* records, std::size_t most, ObjectId metadataId,
+                        const RecordRun& run, std::uint8_t* out) {
+    switch (run.stride) {
+        case 12:
+            return CopyRecordsOf<12>(records, most, run.stride, metadataId, run.firstId, run.idStep,
+                                     out);
+        case 16:
+            return CopyRecordsOf<16>(records, most, run.stride, metadataId, run.firstId, run.idStep,
+                                     out);
+        default:
+            return CopyRecordsOf<0>(records, most, run.stride, metadataId, run.firstId, run.idStep,
+                                    out);
+    }
 }
 
 bool IsObjectRecord(std::uint8_t kind) {
@@ -69,14 +100,16 @@ bool IsObjectRecord(std::uint8_t kind) {
 // a frame on an explicit stack, and the next slot of the top frame is always read next.
 class Decoder {
 public:
-    explicit Decoder(std::span<const std::uint8_t> bytes)
-        : in_(bytes), nullBudget_(kBaseNullElements + kNullElementsPerByte * bytes.size()) {}
+    Decoder(std::span<const std::uint8_t> bytes, DecodeOptions options)
+        : in_(bytes),
+          options_(options),
+          nullBudget_(kBaseNullElements + kNullElementsPerByte * bytes.size()) {}
 
     ObjectGraph Run();
 
 private:
     struct Frame {
-        ObjectId id;
+        std::size_t object;  // in graph_.objects_
         std::uint8_t recordKind;
         std::size_t next;
         std::size_t end;
@@ -108,14 +141,25 @@ private:
     Slot ReadValueRecord(bool inArray);
     void FillNextSlot();
     void FillPrimitiveElements(Frame& frame, ArrayObject& array);
-    void AddObject(ObjectId id, Object object, std::size_t start);
-    void Push(ObjectId id, std::uint8_t kind, std::size_t slots);
+    // Reads the value records that come next among the elements of `array` as one run, if they
+    // are ClassWithId records that the general path would read to the same graph without fault;
+    // returns how many it read (none: the general path reads the next element).
+    std::size_t ReadRecordRun(Frame& frame, ArrayObject& array);
+    // The room left in the graph's one block for elements kept as stored (StoredBytes), at least
+    // `needed` bytes. All such bytes are bytes read from here on, so the block is as large as
+    // the bytes left when it is first needed.
+    std::span<std::uint8_t> StoreRoom(std::size_t needed);
+    // Returns the object's index in graph_.objects_.
+    std::size_t AddObject(ObjectId id, Object object, std::size_t start);
+    void Push(std::size_t object, std::uint8_t kind, std::size_t slots);
     void ResolveReferences() const;
 
     ByteReader in_;
+    DecodeOptions options_;
     ObjectGraph graph_;
     std::unordered_map<std::int32_t, std::string> libraries_;
     std::unordered_map<ObjectId, std::shared_ptr<const ClassLayout>> layouts_;
+    IdRanges ids_;
     std::vector<Frame> stack_;
     std::vector<PendingReference> references_;
     std::size_t nullElements_ = 0;
@@ -143,6 +187,7 @@ ObjectGraph Decoder::Run() {
             in_.FailAt(start, "this record cannot stand on its own between objects");
         }
     }
+    graph_.ids_ = ids_.Sorted();
     ResolveReferences();
     return std::move(graph_);
 }
@@ -212,8 +257,13 @@ ObjectId Decoder::ReadClassWithId(std::size_t start) {
                    fmt::format("reuses the members of object {}, which is no class read so far",
                                metadataId));
     }
-    AddObject(id, ClassObject{layout->second, {}}, start);
-    Push(id, static_cast<std::uint8_t>(RecordKind::ClassWithId), layout->second->members.size());
+    ClassObject instance{layout->second, {}};
+    // Every member takes at least a byte, so this holds the record's values without trusting a
+    // member count that many records reuse.
+    instance.values.reserve(std::min(layout->second->members.size(), in_.left()));
+    const std::size_t object = AddObject(id, std::move(instance), start);
+    Push(object, static_cast<std::uint8_t>(RecordKind::ClassWithId),
+         layout->second->members.size());
     return id;
 }
 
@@ -256,8 +306,7 @@ ObjectId Decoder::ReadClass(std::uint8_t kind, std::size_t start) {
     layouts_[id] = layout;
     ClassObject instance{layout, {}};
     instance.values.reserve(layout->members.size());
-    AddObject(id, std::move(instance), start);
-    Push(id, kind, layout->members.size());
+    Push(AddObject(id, std::move(instance), start), kind, layout->members.size());
     return id;
 }
 
@@ -299,10 +348,9 @@ ObjectId Decoder::ReadBinaryArray(std::size_t start) {
     const auto count = static_cast<std::size_t>(elements);
     if (array.elementType.kind == BinaryType::Primitive) {
         in_.Need(count * MinimumSize(array.elementType.primitive), "the array elements");
-        array.elements.reserve(count);
     }
-    AddObject(id, std::move(array), start);
-    Push(id, static_cast<std::uint8_t>(RecordKind::BinaryArray), count);
+    Push(AddObject(id, std::move(array), start), static_cast<std::uint8_t>(RecordKind::BinaryArray),
+         count);
     return id;
 }
 
@@ -317,7 +365,6 @@ ObjectId Decoder::ReadSingleArray(std::uint8_t kind, std::size_t start) {
             array.elementType.kind = BinaryType::Primitive;
             array.elementType.primitive = ReadValueType();
             in_.Need(count * MinimumSize(array.elementType.primitive), "the array elements");
-            array.elements.reserve(count);
             break;
         case RecordKind::ArraySingleString:
             array.elementType.kind = BinaryType::String;
@@ -326,8 +373,7 @@ ObjectId Decoder::ReadSingleArray(std::uint8_t kind, std::size_t start) {
             array.elementType.kind = BinaryType::Object;
             break;
     }
-    AddObject(id, std::move(array), start);
-    Push(id, kind, count);
+    Push(AddObject(id, std::move(array), start), kind, count);
     return id;
 }
 
@@ -387,27 +433,18 @@ Value Decoder::ReadPrimitive(PrimitiveType type) {
     switch (type) {
         case PrimitiveType::Char:
             value.bits = ReadChar();
-            break;
+            return value;
         case PrimitiveType::Decimal:
             value.bits = graph_.decimals_.size();
             graph_.decimals_.push_back(in_.LengthPrefixed("a decimal"));
-            break;
-        case PrimitiveType::SByte:
-        case PrimitiveType::Int16:
-        case PrimitiveType::Int32:
-        case PrimitiveType::Int64:
-        case PrimitiveType::TimeSpan:
-            value.bits = SignExtend(in_.Fixed(MinimumSize(type), PrimitiveTypeName(type)),
-                                    MinimumSize(type));
-            break;
+            return value;
         case PrimitiveType::Null:
         case PrimitiveType::String:
             in_.Fail(fmt::format("{} is no type for a primitive value", PrimitiveTypeName(type)));
         default:
-            value.bits = in_.Fixed(MinimumSize(type), PrimitiveTypeName(type));
-            break;
+            return Value::FromStored(type,
+                                     in_.Take(FixedSize(type), PrimitiveTypeName(type)).data());
     }
-    return value;
 }
 
 std::uint64_t Decoder::ReadChar() {
@@ -489,7 +526,9 @@ void Decoder::FillNextSlot() {
         return;
     }
     in_.SetRecordKind(RecordKindName(frame.recordKind));
-    Object& object = graph_.objects_.at(frame.id);
+    // Objects never move (the graph keeps them in a deque), so this stays valid while records
+    // read below add more.
+    Object& object = graph_.objects_[frame.object];
     if (auto* instance = std::get_if<ClassObject>(&object)) {
         const MemberInfo& member = instance->layout->members[frame.next++];
         if (instance->layout->hasMemberTypes && member.type.kind == BinaryType::Primitive) {
@@ -503,6 +542,9 @@ void Decoder::FillNextSlot() {
     auto& array = std::get<ArrayObject>(object);
     if (array.elementType.kind == BinaryType::Primitive) {
         FillPrimitiveElements(frame, array);
+        return;
+    }
+    if (options_.recordRuns && ReadRecordRun(frame, array) > 0) {
         return;
     }
     const std::size_t before = frame.next;
@@ -525,54 +567,123 @@ void Decoder::FillNextSlot() {
                                    nullBudget_));
         }
     }
-    array.elements.insert(array.elements.end(), slot.count, slot.value);
+    array.elements.Append(slot.value, slot.count);
 }
 
 void Decoder::FillPrimitiveElements(Frame& frame, ArrayObject& array) {
     const PrimitiveType type = array.elementType.primitive;
-    if (HasFixedSize(type)) {
-        in_.Need((frame.end - frame.next) * MinimumSize(type), "the array elements");
+    const std::size_t missing = frame.end - frame.next;
+    if (FixedSize(type) != 0) {
+        const std::size_t size = missing * FixedSize(type);
+        in_.Need(size, "the array elements");
+        const std::span<std::uint8_t> room = StoreRoom(size);
+        const auto read = in_.Take(size, "the array elements");
+        std::copy(read.begin(), read.end(), room.begin());
+        const std::span<const std::uint8_t> stored = graph_.stored_.Keep(size);
+        array.elements.Append(PrimitiveBlock{type, stored});
+        frame.next = frame.end;
+        return;
     }
     for (; frame.next < frame.end; ++frame.next) {
-        array.elements.push_back(ReadPrimitive(type));
+        array.elements.Append(ReadPrimitive(type), 1);
     }
 }
 
-void Decoder::AddObject(ObjectId id, Object object, std::size_t start) {
+std::size_t Decoder::ReadRecordRun(Frame& frame, ArrayObject& array) {
+    const std::span<const std::uint8_t> rest = in_.Rest();
+    if (rest.size() < kClassWithIdHead ||
+        rest[0] != static_cast<std::uint8_t>(RecordKind::ClassWithId)) {
+        return 0;
+    }
+    const ObjectId metadataId = StoredInt32(&rest[5]);
+    const auto layout = layouts_.find(metadataId);
+    if (layout == layouts_.end() || !RecordRun::Holds(*layout->second) ||
+        (!layout->second->members.empty() && stack_.size() >= kMaxNestingDepth)) {
+        return 0;
+    }
+    const ObjectId firstId = StoredInt32(&rest[1]);
+    std::size_t missing = frame.end - frame.next;
+    RecordRun run(layout->second, firstId, -1);
+    const std::size_t recordSize = kClassWithIdHead + run.stride;
+    // The formatter counts ids down; a run that counts up is read as well.
+    if (rest.size() >= 2 * recordSize && rest[recordSize] == rest[0] &&
+        StoredInt32(&rest[recordSize + 1]) == static_cast<std::int64_t>(firstId) + 1) {
+        run.idStep = 1;
+    }
+    missing = std::min(missing, rest.size() / recordSize);
+    const std::size_t free = ids_.FreeIds(firstId, run.idStep, missing);
+    if (free == 0) {
+        return 0;
+    }
+    // Copied straight into the graph's block for stored bytes, which has room for the members of
+    // every record left in the stream; only those of the records taken are kept.
+    const std::size_t count =
+        CopyRecords(rest.data(), free, metadataId, run, StoreRoom(free * run.stride).data());
+    run.bytes = graph_.stored_.Keep(count * run.stride);
+    run.count = count;
+    in_.Skip(count * recordSize);
+    frame.next += count;
+    const ObjectId lastId = run.IdOf(count - 1);
+    const std::size_t object = frame.object;
+    const std::size_t piece = array.elements.Append(std::move(run));
+    // FreeIds made sure no id of the run is taken.
+    if (!ids_.Claim({std::min(firstId, lastId), std::max(firstId, lastId), object, piece})) {
+        throw std::logic_error("a run of records took ids already taken");
+    }
+    graph_.size_ += count;
+    return count;
+}
+
+std::span<std::uint8_t> Decoder::StoreRoom(std::size_t needed) {
+    if (graph_.stored_.empty()) {
+        graph_.stored_ = StoredBytes(in_.left());
+    }
+    const std::span<std::uint8_t> room = graph_.stored_.Room();
+    if (room.size() < needed) {
+        throw std::logic_error("stored element bytes beyond the bytes left to read");
+    }
+    return room;
+}
+
+std::size_t Decoder::AddObject(ObjectId id, Object object, std::size_t start) {
     if (id == 0) {
         in_.FailAt(start, "an object has id 0");
     }
-    if (!graph_.objects_.emplace(id, std::move(object)).second) {
+    const std::size_t index = graph_.objects_.size();
+    if (!ids_.Claim({id, id, index, IdRange::kNoRun})) {
         in_.FailAt(start, fmt::format("object id {} is defined twice", id));
     }
+    ++graph_.size_;
+    graph_.objects_.push_back(std::move(object));
+    return index;
 }
 
-void Decoder::Push(ObjectId id, std::uint8_t kind, std::size_t slots) {
+void Decoder::Push(std::size_t object, std::uint8_t kind, std::size_t slots) {
     if (slots == 0) {
         return;
     }
     if (stack_.size() >= kMaxNestingDepth) {
         in_.Fail(fmt::format("records nest deeper than {} levels", kMaxNestingDepth));
     }
-    stack_.push_back({id, kind, 0, slots});
+    stack_.push_back({object, kind, 0, slots});
 }
 
 void Decoder::ResolveReferences() const {
     for (const PendingReference& reference : references_) {
-        if (graph_.Find(reference.id) == nullptr) {
+        if (!graph_.Contains(reference.id)) {
             throw DecodeError(
                 reference.offset, "MemberReference",
                 fmt::format("refers to object {}, which the stream never defines", reference.id));
         }
     }
-    if (graph_.Root() == nullptr) {
+    if (!graph_.Contains(graph_.rootId_)) {
         throw DecodeError(rootOffset_, "SerializedStreamHeader",
                           fmt::format("the root object {} is never defined", graph_.rootId_));
     }
 }
 
-ObjectGraph Decode(std::span<const std::uint8_t> bytes) {
-    return Decoder(bytes).Run();
+ObjectGraph Decode(std::span<const std::uint8_t> bytes, DecodeOptions options) {
+    return Decoder(bytes, options).Run();
 }
 
 }  // namespace engine::nrbf

@@ -20,6 +20,13 @@ inline constexpr std::size_t kMaxNestingDepth = 64;
 inline constexpr std::size_t kBaseNullElements = std::size_t{1} << 16;
 inline constexpr std::size_t kNullElementsPerByte = 256;
 
-ObjectGraph Decode(std::span<const std::uint8_t> bytes);
+struct DecodeOptions {
+    // Keep consecutive inline value records of one all-primitive class as runs (ObjectGraph).
+    // Off, every record is read on its own: the same graph and the same errors, only slower,
+    // which is what the fast reading is checked against.
+    bool recordRuns = true;
+};
+
+ObjectGraph Decode(std::span<const std::uint8_t> bytes, DecodeOptions options = {});
 
 }  // namespace engine::nrbf

@@ -2,6 +2,7 @@
 // type kinds, primitive types and array shapes, with their names for error messages.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -68,6 +69,10 @@ enum class ArrayShape : std::uint8_t {
     JaggedOffset = 4,
     RectangularOffset = 5,
 };
+
+// The bytes one value of `type` takes, or 0 for the types whose values vary in size (Char, Decimal)
+// and the two that are no value types (Null, String).
+std::size_t FixedSize(PrimitiveType type);
 
 // The name of a record kind byte, or "unknown" for a byte that names none.
 std::string_view RecordKindName(std::uint8_t kind);
