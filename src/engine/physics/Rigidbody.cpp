@@ -93,6 +93,9 @@ Vector3 Rigidbody::GetPointVelocity(Vector3 worldPoint) const {
 Vector3 Rigidbody::worldCenterOfMass() const {
     if (record_ != nullptr) {
         record_->owner->PlacePending();
+        if (record_->owner->Dormant(*record_)) {
+            record_->owner->CatchUp(*record_);
+        }
         return ToVector(record_->body->getCenterOfMassPosition());
     }
     return transform().position();

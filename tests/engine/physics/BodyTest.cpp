@@ -162,6 +162,28 @@ TEST_F(BodyTest, BodiesInAHierarchyWriteTheirPosesParentsFirst) {
     EXPECT_NEAR(child.transform().position().x, 3.0f, 1e-3f);
 }
 
+// A crowd member: a dynamic body without gravity under a parent that code moves every step. It
+// goes where the parent takes it and keeps its place below the parent to the last bit (writing
+// Bullet's copy of its pose back would wear it down step by step).
+TEST_F(BodyTest, AStillBodyCarriedByItsParentKeepsItsPlaceBelowIt) {
+    GameObject& carrier = Spawn("Carrier", Vector3(0));
+    carrier.transform().SetEulerAngles(Vector3(0, 90, 0));
+    GameObject& member = Spawn("Member", Vector3(0), &carrier.transform());
+    member.transform().SetLocalPosition(Vector3(0.3f, 0, 2.0f));
+    Body(member.AddComponent<CapsuleCollider>(), 1.0f, false);
+    Step();
+    const Vector3 local = member.transform().localPosition();
+    const Quaternion turn = member.transform().localRotation();
+    for (int i = 1; i <= 100; ++i) {
+        carrier.transform().SetPosition(Vector3(0, 0, 0.13f * static_cast<float>(i)));
+        Step();
+    }
+    EXPECT_EQ(member.transform().localPosition(), local);
+    EXPECT_EQ(member.transform().localRotation(), turn);
+    EXPECT_NEAR(glm::distance(member.transform().position(), Vector3(2.0f, 0, 13.0f - 0.3f)), 0.0f,
+                1e-4f);
+}
+
 TEST_F(BodyTest, AKinematicBodyReleasedFallsFromWhereItWasCarried) {
     Rigidbody& body = Body(Box("Carried", Vector3(0, 10, 0), Vector3(1.0f)));
     body.SetIsKinematic(true);

@@ -1,6 +1,6 @@
-// Capsules on boxes (a ragdoll's limbs on a floor): they come to rest lying at their radius, a
-// tilted one settles flat, one lying over an edge rolls off it, and they report their contacts
-// as other pairs do.
+// Capsules and spheres on boxes (a ragdoll's limbs, head and hands on a floor): they come to rest
+// lying at their radius, a tilted capsule settles flat, one lying over an edge rolls off it, a
+// ball on a slope rolls down it, and they report their contacts as other pairs do.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -90,6 +90,34 @@ TEST_F(CapsuleBoxTest, ACapsulePartOfABodyRestsOnItsRadiusToo) {
     Step(150);
     EXPECT_NEAR(limb.transform().position().y, 0.2f, 0.01f);
     EXPECT_NEAR(hand.transform().position().y, 0.2f, 0.01f);
+}
+
+TEST_F(CapsuleBoxTest, ABallRestsOnABoxAtItsRadiusAndRollsDownASlope) {
+    Floor();
+    BoxCollider& slope = Box("Slope", Vector3(5, 1, 0), Vector3(4, 0.5f, 4));
+    slope.transform().SetEulerAngles(Vector3(0, 0, 20));  // its +x end raised
+    SphereCollider& resting = Sphere("Resting", Vector3(-5, 1, 0), 0.3f);
+    SphereCollider& rolling = Sphere("Rolling", Vector3(5, 2.5f, 0), 0.3f);
+    Body(resting);
+    Body(rolling);
+    Step(100);
+    EXPECT_NEAR(resting.transform().position().y, 0.3f, 0.01f) << "resting on its radius";
+    EXPECT_NEAR(resting.transform().position().x, -5.0f, 0.01f) << "without sliding";
+    EXPECT_LT(rolling.transform().position().x, 4.0f) << "it did not roll down the slope";
+}
+
+TEST_F(CapsuleBoxTest, ALandingBallReportsOneContactWithTheFloor) {
+    BoxCollider& floor = Floor();
+    SphereCollider& ball = Sphere("Ball", Vector3(0, 1.0f, 0), 0.25f);
+    Body(ball);
+    auto& hits = ball.gameObject().AddComponent<Hits>();
+    Step(60);
+    ASSERT_EQ(hits.collisions.size(), 1u);
+    const Collision& hit = hits.collisions.front();
+    EXPECT_EQ(hit.collider.Get(), &floor);
+    ASSERT_EQ(hit.contacts.size(), 1u);
+    EXPECT_NEAR(hit.contacts.front().normal.y, 1.0f, 1e-3f) << "from the floor towards the ball";
+    EXPECT_NEAR(hit.contacts.front().point.y, 0.0f, 0.05f);
 }
 
 TEST_F(CapsuleBoxTest, ALandingCapsuleReportsItsContactsWithTheFloor) {

@@ -100,6 +100,7 @@ struct BodyRecord {
     std::vector<const Transform*> ancestors;
     std::uint64_t reparentedOrRelayeredAt = 0;  // the SyncTransforms that saw it happen
     std::vector<const BodyRecord*> joinedTo;    // bodies held by a joint that does not collide
+    int joints = 0;                             // joints made on it, as either body
     int layer = 0;
     bool pending = true;
     bool shapeDirty = false;

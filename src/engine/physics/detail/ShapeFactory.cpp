@@ -17,27 +17,53 @@ namespace {
 constexpr btScalar kHullMargin = 0.005f;
 constexpr float kSmallest = 1e-4f;
 
+// Points this much thinner than they are long (all in one plane, or along one line) make a
+// hull with no inside. The measure is relative to the points' own extent, so that a pebble of a
+// few centimetres is as solid as a boulder, and a millimetre-thick sheet a metre wide still is
+// one; the float error of points worked out by code lies well below it.
+constexpr float kFlatness = 1e-4f;
+
+Vector3 FarthestFrom(const std::vector<Vector3>& points, Vector3 from) {
+    Vector3 farthest = from;
+    float best = 0.0f;
+    for (const Vector3& p : points) {
+        if (const float distance = glm::length(p - from); distance > best) {
+            best = distance;
+            farthest = p;
+        }
+    }
+    return farthest;
+}
+
 bool SpansVolume(const std::vector<Vector3>& points) {
     if (points.size() < 4) {
         return false;
     }
-    const Vector3 origin = points[0];
-    std::size_t second = 1;
-    while (second < points.size() && glm::length(points[second] - origin) < kSmallest) {
-        ++second;
+    // The ends of a span at least half the longest one: the point farthest from any point, and
+    // the point farthest from that.
+    const Vector3 start = FarthestFrom(points, points[0]);
+    const Vector3 span = FarthestFrom(points, start) - start;
+    const float extent = glm::length(span);
+    if (!(extent > 0.0f)) {
+        return false;  // all in one place
     }
-    for (std::size_t i = second + 1; i < points.size(); ++i) {
-        const Vector3 normal = glm::cross(points[second] - origin, points[i] - origin);
-        if (glm::length(normal) < kSmallest) {
-            continue;
-        }
-        for (std::size_t j = i + 1; j < points.size(); ++j) {
-            if (std::abs(glm::dot(normal, points[j] - origin)) > kSmallest) {
-                return true;
-            }
+    const float tolerance = kFlatness * extent;
+    Vector3 offLine = start;
+    float offLineDistance = 0.0f;
+    for (const Vector3& p : points) {
+        if (const float distance = glm::length(glm::cross(span, p - start)) / extent;
+            distance > offLineDistance) {
+            offLineDistance = distance;
+            offLine = p;
         }
     }
-    return false;
+    if (!(offLineDistance > tolerance)) {
+        return false;  // along one line
+    }
+    const Vector3 normal = glm::normalize(glm::cross(span, offLine - start));
+    return std::any_of(points.begin(), points.end(), [&](const Vector3& p) {
+        return std::abs(glm::dot(normal, p - start)) > tolerance;
+    });
 }
 
 std::unique_ptr<btConvexHullShape> BuildHull(const std::vector<Vector3>& points) {

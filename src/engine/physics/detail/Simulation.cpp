@@ -37,9 +37,11 @@ struct IslandOrder {
 Dispatcher::Dispatcher(btCollisionConfiguration& configuration, WorldState& state)
     : btCollisionDispatcher(&configuration), state_(state) {
     setNearCallback(&Dispatcher::NearCallback);
-    boxCapsule_.m_swapped = true;
-    registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox_);
-    registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &boxCapsule_);
+    boxRound_.m_swapped = true;
+    for (const int round : {CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE}) {
+        registerCollisionCreateFunc(round, BOX_SHAPE_PROXYTYPE, &roundBox_);
+        registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, round, &boxRound_);
+    }
 }
 
 void Dispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,

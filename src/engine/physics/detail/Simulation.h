@@ -1,7 +1,7 @@
 // Bullet's dispatcher and dynamics world as the physics adapter runs them.
 // - Pairs with a trigger skip Bullet's contact algorithms: the world measures those overlaps
 //   itself (WorldTriggers.cpp), which is all a trigger needs.
-// - Capsules and boxes meet through an exact algorithm of our own (CapsuleBoxAlgorithm).
+// - Capsules and spheres meet boxes through an exact algorithm of our own (RoundBoxAlgorithm).
 // - A pair whose bounding boxes no longer meet is not handed to its contact algorithm.
 // - Islands (the groups of bodies solved, and put to sleep, together) are made of bodies that
 //   touch or are jointed, not of every pair whose bounding boxes overlap, so that the separate
@@ -14,7 +14,7 @@
 
 #include <memory>
 
-#include "engine/physics/detail/CapsuleBoxAlgorithm.h"
+#include "engine/physics/detail/RoundBoxAlgorithm.h"
 
 namespace engine::physics_detail {
 
@@ -30,8 +30,8 @@ private:
 
     WorldState& state_;
     btManifoldArray manifolds_;  // of a pair whose contacts are cleared
-    CapsuleBoxAlgorithm::CreateFunc capsuleBox_;
-    CapsuleBoxAlgorithm::CreateFunc boxCapsule_;
+    RoundBoxAlgorithm::CreateFunc roundBox_;
+    RoundBoxAlgorithm::CreateFunc boxRound_;
 };
 
 class TouchingIslands final : public btSimulationIslandManager {

@@ -502,6 +502,7 @@ void WorldState::ApplyBodySettings(BodyRecord& record) {
     ApplySleepThresholds(body);
     body.updateInertiaTensor();
     if (!body.isInWorld() && belongsInWorld && !record.pending) {
+        CatchUp(record);  // it may have been dormant
         world.addRigidBody(&body, FilterGroupOf(record.layer), FilterMaskOf(record.layer));
     }
     if (kinematic) {
@@ -685,6 +686,10 @@ void WorldState::ReleaseJoint(JointRecord& record) {
     if (record.constraint) {
         world.removeConstraint(record.constraint.get());
         record.constraint.reset();
+        --record.bodyA->joints;
+        if (record.bodyB != nullptr) {
+            --record.bodyB->joints;
+        }
     }
     if (record.unpaired) {
         const auto forget = [](BodyRecord& from, const BodyRecord* other) {

@@ -99,12 +99,24 @@ struct WorldState {
     void SyncTransforms();
     // Brings one body in line with its transform and move targets (teleport or kinematic move).
     void SyncBody(BodyRecord& record);
+    // A kinematic body with no collider, trigger, joint or move target stays out of the
+    // simulation, and nothing reads where it is: SyncTransforms leaves it alone (a tool carried
+    // by each member of a crowd would otherwise cost as much as a body that matters). Whatever
+    // reads its pose, or lets it join the world, brings it up to date first (CatchUp).
+    bool Dormant(const BodyRecord& record) const;
+    // What SyncTransforms does for one body: its place in the hierarchy, its layer, its pose.
+    void CatchUp(BodyRecord& record);
     void BuildPendingJoints();
     bool BuildJoint(JointRecord& record);
     void DropJointsOf(const BodyRecord& body);
     // Takes the joint's constraint out of the world; its bodies may collide again.
     void ReleaseJoint(JointRecord& record);
     btTransform MassFrameOf(const BodyRecord& record) const;
+    // A dynamic body that did not move in the step (no speed; its pose is where its transform
+    // puts it, but for the last bits Bullet's step leaves on its basis) needs nothing written
+    // back: writing would only mark everything below it as moved. Crowd members carried by a
+    // moving parent and kept still are such bodies every step.
+    bool StayedWhereCodePutIt(const BodyRecord& record) const;
     void PlaceObjects(BodyRecord& record);
     void EnsureAabbs();
 

@@ -4,6 +4,7 @@
 #include <BulletDynamics/ConstraintSolver/btHingeConstraint.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numbers>
 
 #include "engine/base/Log.h"
@@ -20,6 +21,9 @@ namespace {
 
 constexpr float kSameRotation = 1e-4f;
 constexpr float kSamePosition = 1e-5f;
+// Bullet's step turns a body's rotation into a quaternion and back even when it does not spin,
+// which changes the last bits of its basis.
+constexpr btScalar kSameBasis = 1e-6f;
 
 btScalar Radians(float degrees) {
     return degrees * std::numbers::pi_v<float> / 180.0f;
@@ -48,12 +52,33 @@ Vector3 DirectionOr(Vector3 direction, Vector3 fallback) {
     return glm::length(direction) > 1e-6f ? glm::normalize(direction) : fallback;
 }
 
+bool SameBasis(const btMatrix3x3& a, const btMatrix3x3& b) {
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (std::abs(a[row][column] - b[row][column]) > kSameBasis) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 btTransform WorldState::MassFrameOf(const BodyRecord& record) const {
     const Transform& transform = record.rigidbody->transform();
     const Quaternion rotation = transform.rotation();
     return ToBullet(transform.position() + rotation * record.centerOfMass, rotation);
+}
+
+bool WorldState::StayedWhereCodePutIt(const BodyRecord& record) const {
+    const btRigidBody& body = *record.body;
+    if (!body.getLinearVelocity().isZero() || !body.getAngularVelocity().isZero()) {
+        return false;
+    }
+    const btTransform placed = MassFrameOf(record);
+    const btTransform& now = body.getWorldTransform();
+    return now.getOrigin() == placed.getOrigin() && SameBasis(now.getBasis(), placed.getBasis());
 }
 
 void WorldState::PlaceObjects(BodyRecord& record) {
@@ -170,26 +195,37 @@ void WorldState::SyncBody(BodyRecord& record) {
     }
 }
 
+bool WorldState::Dormant(const BodyRecord& record) const {
+    return !record.pending && !record.body->isInWorld() && record.triggers.empty() &&
+           record.joints == 0 && !record.hasMoveTarget;
+}
+
+void WorldState::CatchUp(BodyRecord& record) {
+    if (record.pending) {
+        return;
+    }
+    const Transform& transform = record.rigidbody->transform();
+    if (!AncestorsUnchanged(transform, record.ancestors)) {
+        record.ancestors = AncestorsOf(transform);
+        record.reparentedOrRelayeredAt = syncCount;
+        writeOrderDirty = true;
+    }
+    if (record.layer != record.rigidbody->gameObject().layer()) {
+        record.layer = record.rigidbody->gameObject().layer();
+        record.reparentedOrRelayeredAt = syncCount;
+        RefreshFilter(*record.body, record.layer);
+    }
+    SyncBody(record);
+}
+
 void WorldState::SyncTransforms() {
     PlacePending();
     ++syncCount;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         BodyRecord& record = *bodies[i];
-        if (record.pending) {
-            continue;
+        if (!Dormant(record)) {
+            CatchUp(record);
         }
-        const Transform& transform = record.rigidbody->transform();
-        if (!AncestorsUnchanged(transform, record.ancestors)) {
-            record.ancestors = AncestorsOf(transform);
-            record.reparentedOrRelayeredAt = syncCount;
-            writeOrderDirty = true;
-        }
-        if (record.layer != record.rigidbody->gameObject().layer()) {
-            record.layer = record.rigidbody->gameObject().layer();
-            record.reparentedOrRelayeredAt = syncCount;
-            RefreshFilter(*record.body, record.layer);
-        }
-        SyncBody(record);
     }
     std::vector<ColliderRecord*> moved;
     for (std::size_t i = 0; i < colliders.size(); ++i) {
@@ -282,6 +318,9 @@ void WorldState::WriteBack() {
             record->hasMoveTarget = false;
         } else if (!record->rigidbody->isKinematic() && (body.isActive() || record->wasAwake)) {
             record->wasAwake = body.isActive();
+            if (StayedWhereCodePutIt(*record)) {
+                continue;
+            }
             const btTransform& frame = body.getWorldTransform();
             const Quaternion rotation = glm::normalize(ToQuaternion(frame.getRotation()));
             transform.SetPositionAndRotation(
@@ -332,6 +371,11 @@ bool WorldState::BuildJoint(JointRecord& record) {
          connected->record_->pending)) {
         return false;  // waits for the connected body
     }
+    // The frames hang on where the bodies are now.
+    CatchUp(*own->record_);
+    if (connected != nullptr) {
+        CatchUp(*connected->record_);
+    }
     const Transform& transform = joint.transform();
     const Vector3 anchor = transform.TransformPoint(joint.anchor);
     const Vector3 axis = DirectionOr(transform.TransformDirection(joint.axis), kRight);
@@ -377,6 +421,10 @@ bool WorldState::BuildJoint(JointRecord& record) {
     record.constraint = std::move(constraint);
     record.bodyA = own->record_;
     record.bodyB = connected != nullptr ? connected->record_ : nullptr;
+    ++record.bodyA->joints;
+    if (record.bodyB != nullptr) {
+        ++record.bodyB->joints;
+    }
     if (record.bodyB != nullptr && !joint.enableCollision) {
         // The broadphase stops pairing the two, and forgets the pair it has.
         record.bodyA->joinedTo.push_back(record.bodyB);
