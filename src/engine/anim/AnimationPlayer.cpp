@@ -142,8 +142,7 @@ void AnimationPlayer::Animate(float seconds) {
 
 void AnimationPlayer::ApplyPose() {
     if (!stopped_ && fader_.current().playing()) {
-        fader_.Evaluate(binding_, pose_);
-        binding_.Apply(pose_);
+        binding_.Apply(fader_.Evaluate(binding_));
     }
 }
 
@@ -152,8 +151,7 @@ bool AnimationPlayer::ApplyClipPose(std::size_t slot, float time) {
     if (target == nullptr) {
         return false;
     }
-    binding_.RestPose(pose_);
-    binding_.Sample(slot, *target, time, pose_);
+    binding_.SampleFromRest(slot, *target, time, pose_);
     binding_.Apply(pose_);
     return true;
 }

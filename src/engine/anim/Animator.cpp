@@ -461,8 +461,7 @@ void Animator::Animate(float seconds) {
 
 void Animator::ApplyPose() {
     if (state_ >= 0 && controller) {
-        fader_.Evaluate(binding_, pose_);
-        binding_.Apply(pose_);
+        binding_.Apply(fader_.Evaluate(binding_));
     }
 }
 
@@ -475,8 +474,7 @@ bool Animator::ApplyClipPose(std::size_t slot, float time) {
     if (clip == nullptr) {
         return false;
     }
-    binding_.RestPose(pose_);
-    binding_.Sample(slot, *clip, time, pose_);
+    binding_.SampleFromRest(slot, *clip, time, pose_);
     binding_.Apply(pose_);
     return true;
 }

@@ -69,27 +69,32 @@ float CrossFader::fadeWeight() const {
 
 void CrossFader::SampleCursor(const PoseBinding& binding, const ClipCursor& cursor,
                               std::vector<LocalPose>& pose) const {
-    binding.RestPose(pose);
     if (const AnimationClip* clip = cursor.clip.Get()) {
-        binding.Sample(cursor.slot, *clip, cursor.clipTime(), pose);
+        binding.SampleFromRest(cursor.slot, *clip, cursor.clipTime(), pose);
+    } else {
+        binding.RestPose(pose);
     }
 }
 
-void CrossFader::Evaluate(const PoseBinding& binding, std::vector<LocalPose>& pose) {
-    SampleCursor(binding, current_, pose);
+const std::vector<LocalPose>& CrossFader::Evaluate(const PoseBinding& binding) {
+    SampleCursor(binding, current_, shown_);
     if (source_ != Source::None) {
+        const std::vector<LocalPose>* from = &frozen_;
         if (source_ == Source::Playing) {
             SampleCursor(binding, outgoing_, scratch_);
-        } else {
+            from = &scratch_;
+        } else if (frozen_.size() != shown_.size()) {
+            // Bones bound since the fade began start from rest defaults.
             scratch_ = frozen_;
-            scratch_.resize(pose.size());
+            scratch_.resize(shown_.size());
+            from = &scratch_;
         }
         const float weight = fadeWeight();
-        for (std::size_t i = 0; i < pose.size(); ++i) {
-            pose[i] = Blend(scratch_[i], pose[i], weight);
+        for (std::size_t i = 0; i < shown_.size(); ++i) {
+            shown_[i] = Blend((*from)[i], shown_[i], weight);
         }
     }
-    shown_ = pose;
+    return shown_;
 }
 
 }  // namespace engine

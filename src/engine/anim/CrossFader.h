@@ -43,8 +43,8 @@ public:
     // Moves the play heads and the fade on by `seconds` of play; a fade that is over ends.
     void Advance(float seconds);
 
-    // Samples the blended pose into `pose` and keeps it as the pose shown.
-    void Evaluate(const PoseBinding& binding, std::vector<LocalPose>& pose);
+    // Samples the blended pose and keeps it as the pose shown, which it returns.
+    const std::vector<LocalPose>& Evaluate(const PoseBinding& binding);
 
     ClipCursor& current() { return current_; }
     const ClipCursor& current() const { return current_; }

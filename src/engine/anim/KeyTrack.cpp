@@ -1,12 +1,40 @@
 #include "engine/anim/KeyTrack.h"
 
 #include <array>
+#include <cmath>
 
 namespace engine {
 
 Quaternion Interpolate(const Quaternion& from, const Quaternion& to, float t) {
-    // glm's slerp turns the far quaternion round, so the blend takes the shorter arc.
-    return glm::normalize(glm::slerp(from, to, t));
+    return Interpolate(from, ArcBetween(from, to), t);
+}
+
+// The spherical blend, split in two: the far end is turned round when that is shorter, and ends
+// closer than a float can tell apart are mixed straight, which keeps the sine off zero.
+RotationArc ArcBetween(const Quaternion& from, const Quaternion& to) {
+    RotationArc arc;
+    arc.to = to;
+    float cosAngle = glm::dot(from, to);
+    if (cosAngle < 0.0f) {
+        arc.to = -to;
+        cosAngle = -cosAngle;
+    }
+    arc.straight = cosAngle > 1.0f - glm::epsilon<float>();
+    if (!arc.straight) {
+        arc.angle = std::acos(cosAngle);
+        arc.sinAngle = std::sin(arc.angle);
+    }
+    return arc;
+}
+
+Quaternion Interpolate(const Quaternion& from, const RotationArc& arc, float t) {
+    const Quaternion& to = arc.to;
+    if (arc.straight) {
+        return glm::normalize(Quaternion(glm::mix(from.w, to.w, t), glm::mix(from.x, to.x, t),
+                                         glm::mix(from.y, to.y, t), glm::mix(from.z, to.z, t)));
+    }
+    return glm::normalize((std::sin((1.0f - t) * arc.angle) * from + std::sin(t * arc.angle) * to) /
+                          arc.sinAngle);
 }
 
 namespace detail {

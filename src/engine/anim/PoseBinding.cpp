@@ -9,6 +9,7 @@ namespace engine {
 void PoseBinding::Bind(Transform& root, std::span<const Ref<AnimationClip>> clips,
                        std::string_view owner) {
     bones_.clear();
+    rest_.clear();
     slots_.assign(clips.size(), {});
     for (std::size_t slot = 0; slot < clips.size(); ++slot) {
         const AnimationClip* clip = clips[slot].Get();
@@ -19,7 +20,41 @@ void PoseBinding::Bind(Transform& root, std::span<const Ref<AnimationClip>> clip
             slots_[slot].push_back(BoneFor(root, curves, owner, *clip));
         }
     }
+    // Only now are the properties that Apply sets known: every clip adds to them.
+    keysAll_.assign(clips.size(), false);
+    for (std::size_t slot = 0; slot < clips.size(); ++slot) {
+        if (const AnimationClip* clip = clips[slot].Get()) {
+            keysAll_[slot] = KeysAll(slot, *clip);
+        }
+    }
     bound_ = true;
+}
+
+bool PoseBinding::KeysAll(std::size_t slot, const AnimationClip& clip) const {
+    struct Keyed {
+        bool position = false;
+        bool rotation = false;
+        bool scale = false;
+    };
+    std::vector<Keyed> keyed(bones_.size());
+    const std::vector<std::size_t>& targets = slots_[slot];
+    for (std::size_t curve = 0; curve < targets.size(); ++curve) {
+        if (targets[curve] != kMissing) {
+            const BoneCurves& curves = clip.bones[curve];
+            Keyed& bone = keyed[targets[curve]];
+            bone.position |= !curves.position.empty();
+            bone.rotation |= !curves.rotation.empty();
+            bone.scale |= !curves.scale.empty();
+        }
+    }
+    for (std::size_t i = 0; i < bones_.size(); ++i) {
+        const Bone& bone = bones_[i];
+        if ((bone.position && !keyed[i].position) || (bone.rotation && !keyed[i].rotation) ||
+            (bone.scale && !keyed[i].scale)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::size_t PoseBinding::BoneFor(Transform& root, const BoneCurves& curves, std::string_view owner,
@@ -37,11 +72,11 @@ std::size_t PoseBinding::BoneFor(Transform& root, const BoneCurves& curves, std:
         Bone bone;
         bone.path = curves.path;
         bone.transform = transform;
-        if (transform != nullptr) {
-            bone.rest = {transform->localPosition(), transform->localRotation(),
-                         transform->localScale()};
-        }
         bones_.push_back(std::move(bone));
+        rest_.push_back(transform != nullptr
+                            ? LocalPose{transform->localPosition(), transform->localRotation(),
+                                        transform->localScale()}
+                            : LocalPose{});
         known = bones_.end() - 1;
     }
     if (!known->transform) {
@@ -54,10 +89,7 @@ std::size_t PoseBinding::BoneFor(Transform& root, const BoneCurves& curves, std:
 }
 
 void PoseBinding::RestPose(std::vector<LocalPose>& pose) const {
-    pose.resize(bones_.size());
-    for (std::size_t i = 0; i < bones_.size(); ++i) {
-        pose[i] = bones_[i].rest;
-    }
+    pose = rest_;
 }
 
 void PoseBinding::Sample(std::size_t slot, const AnimationClip& clip, float time,
@@ -72,10 +104,29 @@ void PoseBinding::Sample(std::size_t slot, const AnimationClip& clip, float time
     }
 }
 
+void PoseBinding::SampleFromRest(std::size_t slot, const AnimationClip& clip, float time,
+                                 std::vector<LocalPose>& pose) const {
+    const bool keysAll = keysAll_[slot] && slots_[slot].size() == clip.bones.size();
+    if (!keysAll || pose.size() != bones_.size()) {
+        RestPose(pose);
+    }
+    Sample(slot, clip, time, pose);
+}
+
 void PoseBinding::Apply(const std::vector<LocalPose>& pose) const {
+    // A crowd's bones lie all over memory. Looking every bone of the rig up first, and asking
+    // for its transform ahead of the writes, lets those loads overlap instead of each write
+    // waiting for its own.
+    living_.resize(bones_.size());
+    for (std::size_t i = 0; i < bones_.size(); ++i) {
+        living_[i] = bones_[i].transform.Get();
+        if (living_[i] != nullptr) {
+            __builtin_prefetch(living_[i], 1);
+        }
+    }
     for (std::size_t i = 0; i < bones_.size(); ++i) {
         const Bone& bone = bones_[i];
-        Transform* transform = bone.transform.Get();
+        Transform* transform = living_[i];
         if (transform == nullptr) {
             continue;
         }

@@ -30,6 +30,11 @@ public:
     // Writes the clip of `slot` at clip `time` over `pose` (a pose from RestPose first).
     void Sample(std::size_t slot, const AnimationClip& clip, float time,
                 std::vector<LocalPose>& pose) const;
+    // The clip of `slot` at clip `time` as a whole pose: RestPose, then Sample. A clip that
+    // keys every property any bound clip keys leaves nothing to the rest pose, and `pose`
+    // keeps what it held in the properties no clip keys, which Apply never sets.
+    void SampleFromRest(std::size_t slot, const AnimationClip& clip, float time,
+                        std::vector<LocalPose>& pose) const;
     // Sets the properties that any bound clip keys on each living bone.
     void Apply(const std::vector<LocalPose>& pose) const;
 
@@ -37,7 +42,6 @@ private:
     struct Bone {
         std::string path;
         Ref<Transform> transform;
-        LocalPose rest;
         bool position = false;
         bool rotation = false;
         bool scale = false;
@@ -45,10 +49,17 @@ private:
 
     std::size_t BoneFor(Transform& root, const BoneCurves& curves, std::string_view owner,
                         const AnimationClip& clip);
+    bool KeysAll(std::size_t slot, const AnimationClip& clip) const;
 
     std::vector<Bone> bones_;
+    // The bones' rest poses side by side, copied whole at the start of every sample.
+    std::vector<LocalPose> rest_;
     // Per clip slot, per bone curve of the clip: its bone, or kMissing.
     std::vector<std::vector<std::size_t>> slots_;
+    // Per clip slot: its clip keys every property that Apply sets.
+    std::vector<bool> keysAll_;
+    // Apply's scratch: each bone's transform, or null once it is gone.
+    mutable std::vector<Transform*> living_;
     bool bound_ = false;
 
     static constexpr std::size_t kMissing = static_cast<std::size_t>(-1);

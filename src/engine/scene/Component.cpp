@@ -7,10 +7,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const {
-    return gameObject_->transform();
-}
-
 const std::string& Component::name() const {
     return gameObject_->name();
 }
@@ -28,6 +24,15 @@ void Component::SetEnabled(bool enabled) {
         scene.ActivateComponent(*this);
     } else {
         scene.DeactivateComponent(*this);
+    }
+}
+
+void Component::Set(StateBits bit, bool on) {
+    const bool ran = Runs();
+    state_ =
+        on ? static_cast<std::uint8_t>(state_ | bit) : static_cast<std::uint8_t>(state_ & ~bit);
+    if (Runs() != ran) {
+        gameObject_->scene().NoteRunning(*this);
     }
 }
 

@@ -23,7 +23,7 @@ public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     const std::string& name() const;
     const TypeInfo& type() const { return *type_; }
 
@@ -87,16 +87,16 @@ private:
         kDestroying = 1 << 4,
     };
     bool Has(StateBits bit) const { return (state_ & bit) != 0; }
-    void Set(StateBits bit, bool on) {
-        state_ =
-            on ? static_cast<std::uint8_t>(state_ | bit) : static_cast<std::uint8_t>(state_ & ~bit);
-    }
+    // Also tells the scene's update list when the component starts or stops running.
+    void Set(StateBits bit, bool on);
     // Started, enabled and not being destroyed: the one test the per-frame loops make.
     bool Runs() const {
         return (state_ & (kStarted | kEnableCalled | kDestroying)) == (kStarted | kEnableCalled);
     }
 
     GameObject* gameObject_ = nullptr;
+    // The game object's own transform, which lives as long as the component.
+    Transform* transform_ = nullptr;
     const TypeInfo* type_ = nullptr;
     std::size_t behaviourIndex_ = 0;  // slot in the scene's update list
     bool enabled_ = true;

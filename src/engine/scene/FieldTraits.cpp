@@ -129,15 +129,10 @@ void DecodeRecord(const TypeInfo& type, void* record, const nlohmann::json& valu
 
 void CopyRecordFields(const TypeInfo& type, const void* source, void* destination,
                       const CloneContext& context) {
-    // Walk both objects in step: ForEachField yields owners in the same order for each.
-    std::vector<std::pair<const FieldInfo*, const void*>> sources;
-    type.ForEachField(source, [&](const FieldInfo& field, const void* owner) {
-        sources.emplace_back(&field, owner);
-    });
-    std::size_t index = 0;
-    type.ForEachField(destination, [&](const FieldInfo& field, void* owner) {
-        field.Copy(sources[index++].second, owner, context);
-    });
+    type.ForEachFieldPair(source, destination,
+                          [&context](const FieldInfo& field, const void* from, void* to) {
+                              field.Copy(from, to, context);
+                          });
 }
 
 std::string ReferenceTypeName(const std::type_info& type) {

@@ -28,6 +28,7 @@ Component& GameObject::AddComponent(const TypeInfo& type) {
 
 Component& GameObject::Attach(std::unique_ptr<Component> component, const TypeInfo& type) {
     component->gameObject_ = this;
+    component->transform_ = &transform_;
     component->type_ = &type;
     Component& attached = *component;
     components_.push_back(std::move(component));

@@ -78,7 +78,8 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroying_ = false;
-    bool freed_ = false;  // taken down this frame; freed when the frame's destruction ends
+    bool freed_ = false;          // taken down this frame; freed when the frame's destruction ends
+    std::size_t sceneIndex_ = 0;  // place in the scene's list of objects
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

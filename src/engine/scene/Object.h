@@ -6,14 +6,9 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/scene/HandleTable.h"
+
 namespace engine {
-
-struct ObjectHandle {
-    std::uint32_t index = 0;
-    std::uint32_t generation = 0;  // 0 never names a live object: a zeroed handle is null
-
-    friend bool operator==(ObjectHandle, ObjectHandle) = default;
-};
 
 class Object {
 public:
@@ -25,7 +20,7 @@ public:
     ObjectHandle Handle() const { return handle_; }
 
     // The live object a handle names, or null once that object has been destroyed.
-    static Object* Resolve(ObjectHandle handle);
+    static Object* Resolve(ObjectHandle handle) { return HandleTable::Instance().Resolve(handle); }
 
 private:
     ObjectHandle handle_;

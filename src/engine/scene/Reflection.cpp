@@ -67,6 +67,17 @@ void TypeInfo::ForEachField(const void* owner,
     }
 }
 
+void TypeInfo::ForEachFieldPair(
+    const void* source, void* destination,
+    const std::function<void(const FieldInfo&, const void*, void*)>& visit) const {
+    if (base_ != nullptr) {
+        base_->ForEachFieldPair(toBaseConst_(source), toBase_(destination), visit);
+    }
+    for (const auto& field : fields_) {
+        visit(*field, source, destination);
+    }
+}
+
 std::vector<std::string> TypeInfo::FieldNames() const {
     std::vector<std::string> names;
     for (const TypeInfo* t = this; t != nullptr; t = t->base_) {

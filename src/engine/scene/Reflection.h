@@ -74,6 +74,10 @@ public:
     void ForEachField(void* owner, const std::function<void(const FieldInfo&, void*)>& visit) const;
     void ForEachField(const void* owner,
                       const std::function<void(const FieldInfo&, const void*)>& visit) const;
+    // The same over two objects of this type at once, as a copy walks them.
+    void ForEachFieldPair(
+        const void* source, void* destination,
+        const std::function<void(const FieldInfo&, const void*, void*)>& visit) const;
     std::vector<std::string> FieldNames() const;
 
 private:

@@ -1,6 +1,8 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <exception>
 
 #include "engine/base/Log.h"
@@ -40,6 +42,7 @@ GameObject& Scene::NewObject(std::string name, Transform* parent, bool active) {
     auto created = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& object = *created;
     object.activeSelf_ = active;
+    object.sceneIndex_ = objects_.size();
     objects_.push_back(std::move(created));
     if (parent != nullptr && &parent->gameObject().scene() == this) {
         // Straight under its parent with an identity local pose: no detour through the roots.
@@ -98,7 +101,10 @@ GameObject* Scene::Find(std::string_view name) const {
 }
 
 void Scene::RemoveRoot(GameObject& object) {
-    std::erase(roots_, &object);
+    // A root is listed once; the search stops there.
+    if (const auto it = std::find(roots_.begin(), roots_.end(), &object); it != roots_.end()) {
+        roots_.erase(it);
+    }
 }
 
 int Scene::RootIndex(const GameObject& object) const {
@@ -222,16 +228,55 @@ void Scene::RunPendingStarts() {
     pendingStarts_.clear();
 }
 
+void Scene::NoteRunning(const Component& component) {
+    const std::size_t slot = component.behaviourIndex_;
+    // An unloaded scene has let go of its list while its components still wind down.
+    if (slot >= behaviours_.size() || behaviours_[slot] != &component) {
+        return;
+    }
+    if (component.Runs()) {
+        framePasses_[slot] |= kRunningSlot;
+    } else {
+        framePasses_[slot] &= static_cast<std::uint8_t>(~kRunningSlot);
+    }
+}
+
+namespace {
+
+// Of eight update-list slots read as one word: non-zero when one of them takes part in the pass
+// whose bit is `passBit` and runs. Each slot's pass bit is shifted onto its running bit, so the
+// test is one shift and two ands for all eight; a large scene is mostly slots that take part in
+// nothing, and the pass skips them eight at a time.
+bool AnyTakesPart(const std::uint8_t* slots, int passBit, std::uint8_t runningBit) {
+    constexpr std::uint64_t kEveryByte = 0x0101010101010101ull;
+    std::uint64_t word;
+    std::memcpy(&word, slots, sizeof word);
+    const int runningIndex = std::countr_zero(runningBit);
+    return ((word << (runningIndex - passBit)) & word & (kEveryByte * runningBit)) != 0;
+}
+
+}  // namespace
+
 void Scene::CallEachRunning(const char* what, void (Component::*call)(), std::uint8_t pass) {
     // Components added during the pass wait for the next frame: only the ones present now run.
+    // A call may stop later components; their slots already say so when the loop gets there.
+    const auto wanted = static_cast<std::uint8_t>(pass | kRunningSlot);
+    const int passBit = std::countr_zero(pass);
+    static_assert(kRunningSlot > Component::kEveryPass, "the pass bits shift up onto it");
+    constexpr std::size_t kGroup = sizeof(std::uint64_t);
     const std::size_t count = behaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if ((framePasses_[i] & pass) == 0) {
+    std::size_t i = 0;
+    while (i < count) {
+        // The slots are read afresh for every group: a call may have grown the list.
+        if (i + kGroup <= count && !AnyTakesPart(&framePasses_[i], passBit, kRunningSlot)) {
+            i += kGroup;
             continue;
         }
-        Component* component = behaviours_[i];
-        if (component != nullptr && component->Runs()) {
-            Call(*component, what, [component, call] { (component->*call)(); });
+        for (const std::size_t end = std::min(i + kGroup, count); i < end; ++i) {
+            if ((framePasses_[i] & wanted) == wanted) {
+                Component* component = behaviours_[i];
+                Call(*component, what, [component, call] { (component->*call)(); });
+            }
         }
     }
 }
@@ -361,7 +406,7 @@ void Scene::ForgetComponent(Component& component) {
 
 void Scene::MarkFreed(GameObject& object) {
     object.freed_ = true;
-    objectsFreed_ = true;
+    firstFreed_ = std::min(firstFreed_, object.sceneIndex_);
     for (const auto& component : object.components_) {
         ForgetComponent(*component);
     }
@@ -371,10 +416,16 @@ void Scene::MarkFreed(GameObject& object) {
 }
 
 void Scene::CompactFreed() {
-    if (objectsFreed_) {
-        std::erase_if(objects_, [](const auto& object) { return object->freed_; });
-        objectsFreed_ = false;
+    if (firstFreed_ < objects_.size()) {
+        const auto from = objects_.begin() + static_cast<std::ptrdiff_t>(firstFreed_);
+        objects_.erase(
+            std::remove_if(from, objects_.end(), [](const auto& object) { return object->freed_; }),
+            objects_.end());
+        for (std::size_t i = firstFreed_; i < objects_.size(); ++i) {
+            objects_[i]->sceneIndex_ = i;
+        }
     }
+    firstFreed_ = static_cast<std::size_t>(-1);
     if (behaviourHoles_ > 0 && behaviourHoles_ * 8 >= behaviours_.size()) {
         std::size_t kept = 0;
         for (std::size_t i = 0; i < behaviours_.size(); ++i) {

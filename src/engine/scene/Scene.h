@@ -105,6 +105,13 @@ private:
     void LeaveFramePass(const Component& component, std::uint8_t pass) {
         framePasses_[component.behaviourIndex_] &= static_cast<std::uint8_t>(~pass);
     }
+    // Copies the component's Runs() into its update-list slot.
+    void NoteRunning(const Component& component);
+
+    // Beside the pass bits of an update-list slot: its component runs (Component::Runs), so
+    // that a pass skips the ones that do not without reading them.
+    static constexpr std::uint8_t kRunningSlot = 1 << 3;
+    static_assert((kRunningSlot & Component::kEveryPass) == 0);
 
     std::string name_;
     int buildIndex_;
@@ -114,7 +121,9 @@ private:
     // Every component in creation order; slots of removed ones are null until compaction.
     std::vector<Component*> behaviours_;
     // Per update-list slot: the frame passes (Component::FramePass bits) its component still
-    // takes part in. Kept apart from the components so a pass reads them without touching each.
+    // takes part in, and kRunningSlot. Kept apart from the components so a pass reads them
+    // without touching each; components that are asleep, switched off or not started yet (the
+    // parts of a rig left for later, effects waiting to be shown) then cost one byte a pass.
     std::vector<std::uint8_t> framePasses_;
     std::vector<Component*> pendingStarts_;
     std::vector<Ref<Object>> destroyQueue_;
@@ -125,7 +134,10 @@ private:
     // are a good part of it, so a scene that destroys a few objects every frame does not move
     // all of its components every frame.
     std::size_t behaviourHoles_ = 0;
-    bool objectsFreed_ = false;
+    // The lowest place in objects_ of an object freed this frame, or the largest size when
+    // none was. Freed objects are mostly recent ones, footprints and sparks: closing up the
+    // list from there leaves the long-lived part of a large scene untouched.
+    std::size_t firstFreed_ = static_cast<std::size_t>(-1);
     RoutineScheduler routines_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/base/Log.h"
 #include "engine/scene/GameObject.h"
@@ -9,17 +10,38 @@
 
 namespace engine {
 
+namespace {
+
+// A value written again as it is (a bone a clip holds still, a body at rest) leaves the world
+// poses below it valid. Compared bit for bit, so that even a zero's sign is kept as written.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+}  // namespace
+
 void Transform::SetLocalPosition(Vector3 position) {
+    if (SameBits(position, localPosition_)) {
+        return;
+    }
     localPosition_ = position;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(Quaternion rotation) {
-    localRotation_ = glm::normalize(rotation);
+    const Quaternion normalized = glm::normalize(rotation);
+    if (SameBits(normalized, localRotation_)) {
+        return;
+    }
+    localRotation_ = normalized;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(Vector3 scale) {
+    if (SameBits(scale, localScale_)) {
+        return;
+    }
     localScale_ = scale;
     MarkDirty();
 }
@@ -215,6 +237,10 @@ void Transform::MarkDirty() {
         return;
     }
     dirty_ = true;
+    if (!hasCleanChild_) {
+        return;
+    }
+    hasCleanChild_ = false;
     for (Transform* child : children_) {
         child->MarkDirty();
     }
@@ -228,6 +254,7 @@ void Transform::UpdateWorld() const {
     if (parent_ != nullptr) {
         world_ = parent_->localToWorldMatrix() * local;
         worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+        parent_->hasCleanChild_ = true;
     } else {
         world_ = local;
         worldRotation_ = localRotation_;

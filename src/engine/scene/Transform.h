@@ -80,17 +80,23 @@ private:
     void UpdateWorld() const;
     void Detach();
 
+    // Marking a subtree dirty reads only the links and the flag: they share the first cache
+    // line, ahead of the pose.
     GameObject& gameObject_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable bool dirty_ = false;
+    // Some child has had its world pose brought up to date since this transform last marked its
+    // children dirty. Without one, marking this transform dirty need not visit them: they are
+    // all dirty already.
+    mutable bool hasCleanChild_ = false;
 
     Vector3 localPosition_{0.0f};
     Quaternion localRotation_ = kIdentityRotation;
     Vector3 localScale_{1.0f};
 
-    mutable Matrix4x4 world_{1.0f};
     mutable Quaternion worldRotation_ = kIdentityRotation;
-    mutable bool dirty_ = false;
+    mutable Matrix4x4 world_{1.0f};
 };
 
 }  // namespace engine

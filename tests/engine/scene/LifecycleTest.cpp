@@ -172,6 +172,52 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateWaitsForTheNextFrame) {
                                     "added.LateUpdate"));
 }
 
+TEST_F(LifecycleTest, APassOverManyComponentsCallsExactlyTheOnesThatRunNow) {
+    engine_.Load("Hierarchy");
+    engine_.Step();
+    QuietFrames({"Parent", "Child", "Sleeper", "Other"});
+    Take();
+    // More components than one group of eight: some switched off, two on an inactive object.
+    GameObject& asleep = engine_.scene().CreateGameObject("Asleep");
+    asleep.SetActive(false);
+    std::vector<Probe*> probes;
+    for (int i = 0; i < 20; ++i) {
+        Transform* parent = i == 6 || i == 7 ? &asleep.transform() : nullptr;
+        Probe& probe = engine_.scene().CreateGameObject("Holder", parent).AddComponent<Probe>();
+        probe.label = std::to_string(i);
+        probes.push_back(&probe);
+    }
+    for (const int off : {1, 2, 3, 4, 5, 9, 17}) {
+        probes[static_cast<std::size_t>(off)]->SetEnabled(false);
+    }
+    engine_.Step();
+    const auto updates = [&] {
+        std::vector<std::string> entries;
+        for (const std::string& entry : Take()) {
+            if (entry.ends_with(".Update")) {
+                entries.push_back(entry.substr(0, entry.find('.')));
+            }
+        }
+        return entries;
+    };
+    EXPECT_THAT(updates(),
+                ElementsAre("0", "8", "10", "11", "12", "13", "14", "15", "16", "18", "19"));
+
+    // Switched off during the pass, a later component is skipped at once; one switched on
+    // starts with the next frame.
+    probes[0]->onUpdate = [&](Probe& probe) {
+        probe.onUpdate = nullptr;
+        probes[12]->SetEnabled(false);
+        probes[3]->SetEnabled(true);
+    };
+    engine_.Step();
+    EXPECT_THAT(updates(), ElementsAre("0", "8", "10", "11", "13", "14", "15", "16", "18", "19"));
+    asleep.SetActive(true);
+    engine_.Step();
+    EXPECT_THAT(updates(), ElementsAre("0", "3", "6", "7", "8", "10", "11", "13", "14", "15", "16",
+                                       "18", "19"));
+}
+
 TEST_F(LifecycleTest, DelayedDestroyCountsGameTime) {
     engine_.Load("Hierarchy");
     QuietFrames({"Parent", "Child", "Sleeper", "Other"});

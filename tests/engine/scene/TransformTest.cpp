@@ -1,6 +1,8 @@
 // Transform conventions (Y up, +Z forward, +X right, Euler Z-X-Y in degrees) and hierarchy math.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/scene/Scene.h"
 #include "support/TestEngine.h"
 
@@ -117,6 +119,85 @@ TEST_F(HierarchyTest, ReparentingKeepsTheWorldPoseOrTheLocalOneAsAsked) {
     child_->SetParent(nullptr);
     ExpectNear(child_->position(), {12, 0, 0});
     EXPECT_EQ(engine_.scene().RootCount(), 3);
+}
+
+TEST_F(HierarchyTest, AWriteOfTheSamePoseKeepsItAsWrittenAndTheChildrenFollowLaterMoves) {
+    ExpectNear(child_->position(), {12, 0, 0});
+    parent_->SetLocalPosition(parent_->localPosition());
+    parent_->SetLocalRotation(parent_->localRotation());
+    parent_->SetLocalScale(parent_->localScale());
+    ExpectNear(child_->position(), {12, 0, 0});
+    parent_->SetLocalPosition({-4, 0, 0});
+    ExpectNear(child_->position(), {-2, 0, 0});
+    // A zero's sign is part of what was written.
+    child_->SetLocalPosition({-0.0f, 0, 1});
+    EXPECT_TRUE(std::signbit(child_->localPosition().x));
+    child_->SetLocalPosition({0.0f, 0, 1});
+    EXPECT_FALSE(std::signbit(child_->localPosition().x));
+}
+
+// The world pose worked out afresh from the local poses up the chain.
+Matrix4x4 WorldFromScratch(const Transform& transform) {
+    Matrix4x4 world(1.0f);
+    for (const Transform* t = &transform; t != nullptr; t = t->parent()) {
+        world = TRS(t->localPosition(), t->localRotation(), t->localScale()) * world;
+    }
+    return world;
+}
+
+void ExpectWorld(const Transform& transform, int step) {
+    const Matrix4x4 expected = WorldFromScratch(transform);
+    const Matrix4x4& actual = transform.localToWorldMatrix();
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            ASSERT_NEAR(actual[column][row], expected[column][row], 1e-3f)
+                << "step " << step << ", " << transform.gameObject().name();
+        }
+    }
+}
+
+TEST_F(HierarchyTest, WorldPosesStayCurrentThroughAnyMixOfMovesReadsAndReparenting) {
+    // A small rig: a chain three deep with side branches, moved and read in a fixed but
+    // irregular order, so that moves meet every mix of up-to-date and stale parts below.
+    Scene& scene = engine_.scene();
+    std::vector<Transform*> nodes{parent_, child_, loose_};
+    nodes.push_back(&scene.CreateGameObject("Grand", child_).transform());
+    nodes.push_back(&scene.CreateGameObject("Great", nodes.back()).transform());
+    nodes.push_back(&scene.CreateGameObject("Side", child_).transform());
+    nodes.push_back(&scene.CreateGameObject("Leaf", loose_).transform());
+    std::uint32_t seed = 12345;
+    const auto next = [&](std::uint32_t bound) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % bound;
+    };
+    for (int step = 0; step < 400; ++step) {
+        Transform& node = *nodes[next(static_cast<std::uint32_t>(nodes.size()))];
+        const float amount = static_cast<float>(next(100)) * 0.1f - 5.0f;
+        switch (next(5)) {
+            case 0:
+                node.SetLocalPosition({amount, 1.0f, -amount});
+                break;
+            case 1:
+                node.SetLocalRotation(Euler(Vector3(0.0f, amount * 30.0f, amount)));
+                break;
+            case 2:
+                node.SetLocalScale(Vector3(1.0f + std::abs(amount) * 0.1f));
+                break;
+            case 3:
+                if (Transform& other = *nodes[next(static_cast<std::uint32_t>(nodes.size()))];
+                    !other.IsChildOf(node)) {
+                    node.SetParent(&other, next(2) == 0);
+                }
+                break;
+            default:
+                // Reading brings the node and its ancestors up to date, and only them.
+                ExpectWorld(node, step);
+                break;
+        }
+    }
+    for (const Transform* node : nodes) {
+        ExpectWorld(*node, 400);
+    }
 }
 
 TEST_F(HierarchyTest, RefusesToParentUnderItsOwnChild) {
