@@ -38,7 +38,9 @@ constexpr float kShadowDetailPixelError = 2.0f;
 constexpr float kFullDetailPixelRadius = 12.0f;
 // A mesh whose bounding sphere is smaller than this on screen would light hardly any pixel.
 constexpr float kSmallestPixelRadius = 0.5f;
-constexpr int kFloatsPerBillboard = 9;
+// A particle as the billboard shader reads it: three RGBA32F texels (centre and size, colour,
+// rotation).
+constexpr int kFloatsPerBillboard = 12;
 constexpr std::int64_t kMeshIdleFrames = 120;
 // Texture units: the shadow map, the drawn mesh's vertices, the camera's instances, the cards'
 // pictures.
@@ -160,22 +162,11 @@ Renderer::Renderer()
     }
     cardShadowProgram_->Use();
     cardShadowProgram_->Set("uCardColors", kCardColorUnit);
+    billboardProgram_->Use();
+    billboardProgram_->Set("uParticles", kInstanceUnit);
     glUseProgram(0);
-    glGenVertexArrays(1, &billboardArray_);
     glGenBuffers(1, &billboardBuffer_);
-    glBindVertexArray(billboardArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer_);
-    const GLsizei stride = kFloatsPerBillboard * sizeof(float);
-    const int sizes[] = {4, 4, 1};
-    std::size_t offset = 0;
-    for (int i = 0; i < 3; ++i) {
-        glEnableVertexAttribArray(1 + i);
-        glVertexAttribPointer(1 + i, sizes[i], GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<const void*>(offset * sizeof(float)));
-        glVertexAttribDivisor(1 + i, 1);
-        offset += static_cast<std::size_t>(sizes[i]);
-    }
-    glBindVertexArray(0);
+    glGenTextures(1, &billboardTexture_);
 
     glGenTextures(1, &shadowTexture_);
     glBindTexture(GL_TEXTURE_2D, shadowTexture_);
@@ -209,8 +200,8 @@ Renderer::~Renderer() {
         glDeleteBuffers(1, &store.buffer);
         glDeleteTextures(1, &store.texture);
     }
-    glDeleteVertexArrays(1, &billboardArray_);
     glDeleteBuffers(1, &billboardBuffer_);
+    glDeleteTextures(1, &billboardTexture_);
     glDeleteFramebuffers(1, &shadowFramebuffer_);
     glDeleteTextures(1, &shadowTexture_);
 }
@@ -254,7 +245,8 @@ void Renderer::RenderFrame() {
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - surveyStart)
             .count();
     const RenderSettings& settings = CurrentSettings();
-    std::vector<Camera*> cameras(Camera::allCameras().begin(), Camera::allCameras().end());
+    std::vector<Camera*>& cameras = cameraOrder_;
+    cameras.assign(Camera::allCameras().begin(), Camera::allCameras().end());
     std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
         const bool aTexture = a->targetTexture.IsValid();
         const bool bTexture = b->targetTexture.IsValid();
@@ -472,13 +464,14 @@ void Renderer::Gather(const Camera& camera, const RenderSettings& settings,
     const std::array<Vector4, 6>& lightPlanes = culling.lightPlanes;
     const float shadowReach = culling.shadowReach;
     for (MeshRenderer* renderer : MeshRenderer::allRenderers()) {
-        const GameObject& object = renderer->gameObject();
-        if (renderer->IsDestroying() || ((camera.cullingMask >> object.layer()) & 1) == 0) {
-            continue;
-        }
-        // A figure drawn as a card (or not at all) this pass takes its parts with it.
+        // A figure drawn as a card (or not at all) this pass takes its parts with it; asked
+        // first, since most parts of a crowd go that way and their objects need not be read.
         if (const Impostor* owner = renderer->impostor();
             owner != nullptr && owner->PartsHidden(pass_)) {
+            continue;
+        }
+        const GameObject& object = renderer->gameObject();
+        if (renderer->IsDestroying() || ((camera.cullingMask >> object.layer()) & 1) == 0) {
             continue;
         }
         MeshFilter* filter = renderer->meshFilter();
@@ -902,8 +895,8 @@ void Renderer::DrawBillboards(std::span<const ParticleVertex> particles, bool ad
     if (particles.empty()) {
         return;
     }
-    std::vector<const ParticleVertex*> order;
-    order.reserve(particles.size());
+    std::vector<const ParticleVertex*>& order = billboardOrder_;
+    order.clear();
     for (const ParticleVertex& particle : particles) {
         order.push_back(&particle);
     }
@@ -915,14 +908,20 @@ void Renderer::DrawBillboards(std::span<const ParticleVertex> particles, bool ad
         });
     }
     billboardData_.clear();
+    billboardData_.reserve(order.size() * kFloatsPerBillboard);
     for (const ParticleVertex* p : order) {
-        billboardData_.insert(billboardData_.end(),
-                              {p->position.x, p->position.y, p->position.z, p->size, p->color.r,
-                               p->color.g, p->color.b, p->color.a, p->rotationDegrees});
+        billboardData_.insert(
+            billboardData_.end(),
+            {p->position.x, p->position.y, p->position.z, p->size, p->color.r, p->color.g,
+             p->color.b, p->color.a, p->rotationDegrees, 0.0f, 0.0f, 0.0f});
     }
-    glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(billboardData_.size() * sizeof(float)),
+    glBindBuffer(GL_TEXTURE_BUFFER, billboardBuffer_);
+    glBufferData(GL_TEXTURE_BUFFER, static_cast<GLsizeiptr>(billboardData_.size() * sizeof(float)),
                  billboardData_.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_TEXTURE_BUFFER, 0);
+    glActiveTexture(GL_TEXTURE0 + kInstanceUnit);
+    glBindTexture(GL_TEXTURE_BUFFER, billboardTexture_);
+    glTexBuffer(GL_TEXTURE_BUFFER, GL_RGBA32F, billboardBuffer_);
     billboardProgram_->Use();
     billboardProgram_->Set("uViewProjection", view_.projection * view_.view);
     billboardProgram_->Set("uCameraRight",
@@ -934,8 +933,10 @@ void Renderer::DrawBillboards(std::span<const ParticleVertex> particles, bool ad
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-    glBindVertexArray(billboardArray_);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(order.size()));
+    // Six vertices a particle in one plain call: software GL pays for every instance of an
+    // instanced one.
+    glBindVertexArray(emptyVertexArray_);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(order.size() * 6));
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

@@ -182,8 +182,8 @@ private:
     std::uint32_t emptyVertexArray_ = 0;
     std::array<InstanceStore, 3> instanceStores_;
     std::size_t instanceStore_ = 0;  // the one the current camera uses
-    std::uint32_t billboardArray_ = 0;
     std::uint32_t billboardBuffer_ = 0;
+    std::uint32_t billboardTexture_ = 0;
     std::uint32_t shadowFramebuffer_ = 0;
     std::uint32_t shadowTexture_ = 0;
 
@@ -194,6 +194,9 @@ private:
     std::vector<TransparentItem> transparent_;
     std::vector<Instance> upload_;
     std::size_t transparentFirst_ = 0;  // where the sorted transparent instances start in upload_
+    // Kept from frame to frame, so that a frame allocates nothing once they are grown.
+    std::vector<Camera*> cameraOrder_;
+    std::vector<const ParticleVertex*> billboardOrder_;
     std::vector<float> billboardData_;
     std::vector<ParticleVertex> blendedParticles_;
     std::vector<ParticleVertex> addedParticles_;

@@ -291,31 +291,36 @@ uniform vec3 uBottom;
 out vec4 fragColor;
 void main() {
     float up = normalize(vDirection).y;
-    vec3 color = up >= 0.0 ? mix(uHorizon, uTop, pow(up, 0.6))
-                           : mix(uHorizon, uBottom, pow(-up, 0.4));
+    // One power for both halves: software GL would work out both sides of a choice.
+    float away = pow(abs(up), up >= 0.0 ? 0.6 : 0.4);
+    vec3 color = mix(uHorizon, up >= 0.0 ? uTop : uBottom, away);
     fragColor = vec4(color, 1.0);
 }
 )";
 
-// Per particle: centre and size (attribute 1), colour (2), rotation in degrees (3).
+// Six vertices per particle, two triangles of its quad; the particle is three texels of
+// uParticles: centre and size, colour, rotation in degrees.
 const char* const kBillboardVertex = R"(#version 330 core
-layout(location = 1) in vec4 iCentreSize;
-layout(location = 2) in vec4 iColor;
-layout(location = 3) in float iRotation;
+uniform samplerBuffer uParticles;
 uniform mat4 uViewProjection;
 uniform vec3 uCameraRight;
 uniform vec3 uCameraUp;
 out vec2 vCorner;
 out vec4 vColor;
 void main() {
-    vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
-    float angle = radians(iRotation);
-    vec2 turned = vec2(corner.x * cos(angle) - corner.y * sin(angle),
-                       corner.x * sin(angle) + corner.y * cos(angle));
-    vec3 world = iCentreSize.xyz +
-                 (uCameraRight * turned.x + uCameraUp * turned.y) * (0.5 * iCentreSize.w);
-    vCorner = corner;
-    vColor = iColor;
+    int particle = gl_VertexID / 6;
+    // Corners of the quad numbered by their x and y bits.
+    const int kCorners[6] = int[6](0, 1, 2, 2, 1, 3);
+    int bits = kCorners[gl_VertexID - particle * 6];
+    vec4 centreSize = texelFetch(uParticles, particle * 3);
+    float angle = radians(texelFetch(uParticles, particle * 3 + 2).x);
+    vec2 at = vec2(float(bits & 1), float((bits >> 1) & 1)) * 2.0 - 1.0;
+    vec2 turned = vec2(at.x * cos(angle) - at.y * sin(angle),
+                       at.x * sin(angle) + at.y * cos(angle));
+    vec3 world = centreSize.xyz +
+                 (uCameraRight * turned.x + uCameraUp * turned.y) * (0.5 * centreSize.w);
+    vCorner = at;
+    vColor = texelFetch(uParticles, particle * 3 + 1);
     gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
