@@ -324,7 +324,8 @@ def road(length):
     start = -length - ROAD_BEHIND_START
     middle = start / 2
     extent = -start
-    children = [box("Surface", (0, -0.1, middle), [2 * ROAD_HALF_WIDTH, 0.2, extent], "Road"),
+    children = [box("Surface", (0, -0.1, middle), [2 * ROAD_HALF_WIDTH, 0.2, extent], "Road",
+                    shadows=False),
                 box("Rail L", (-ROAD_HALF_WIDTH - 0.2, 0.2, middle), [0.4, 0.4, extent],
                     "RoadRail"),
                 box("Rail R", (ROAD_HALF_WIDTH + 0.2, 0.2, middle), [0.4, 0.4, extent],
@@ -676,7 +677,7 @@ def game_scene():
             {"type": "Light", "fields": {"color": [1, 0.96, 0.9], "intensity": 0.9,
                                          "shadows": "Soft"}}]),
         obj("Ground", (0, -0.2, -60), components=[
-            mesh("Plane", size=[140, 1, 200], rings=4), renderer("Grass")]),
+            mesh("Plane", size=[140, 1, 200], rings=4), renderer("Grass", shadows=False)]),
         obj("Game", components=[
             {"type": "GameStateMachine", "fields": {"_startState": 0}},
             {"type": "GameProgressionDatabase"},
