@@ -1,7 +1,6 @@
 // Particles drawn as soft round billboards on llvmpipe in a hidden window: each where its own
 // centre projects, in its own colour and size, blended ones back to front whatever order they
 // come in, added ones summed.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -49,10 +48,6 @@ class BillboardDrawTest : public ::testing::Test {
 protected:
     BillboardDrawTest() {
         screen_.SetSize(kWidth, kHeight);
-        // Mesa unloads its driver with the last context; pinned, its own small leaks keep names
-        // the leak checker's suppressions match.
-        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-               RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
         renderer_.SetOutput(kWidth, kHeight, target_.framebuffer());
         engine_.LoadText(kScene);
     }

@@ -1,7 +1,6 @@
 // Figures with an Impostor drawn on llvmpipe in a hidden window: far ones as one card each from
 // pictures taken once and shared, near ones as their meshes; a card that looks like the meshes
 // it stands for, wears its own figure's colours and casts its shadow.
-#include <dlfcn.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -91,10 +90,6 @@ class ImpostorDrawTest : public ::testing::Test {
 protected:
     ImpostorDrawTest() {
         screen_.SetSize(kWidth, kHeight);
-        // Mesa unloads its driver with the last context; pinned, its own small leaks keep names
-        // the leak checker's suppressions match.
-        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-               RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
         renderer_.SetOutput(kWidth, kHeight, target_.framebuffer());
     }
 

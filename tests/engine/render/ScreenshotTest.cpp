@@ -1,6 +1,5 @@
 // The fixture scene drawn through the application's screenshot mode, as the launcher runs it,
 // then the picture checked where sky, ground and figure must be.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -59,12 +58,6 @@ TEST(ScreenshotTest, TheFixtureFigureStandsOnTheGroundUnderTheSky) {
     desc.screenshot = {folder.path() / "figure.png", 270, 480};
     int overlays = 0;
     desc.drawOverlay = [&overlays] { ++overlays; };
-    // Mesa unloads its driver with the last context; pinned, the driver's own small leaks keep
-    // names the leak checker's suppressions can match.
-    desc.windowOpened = [](Window&) {
-        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-               RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    };
     Application application(std::move(desc));
     ASSERT_EQ(application.Run(), 0);
     EXPECT_EQ(overlays, 3);

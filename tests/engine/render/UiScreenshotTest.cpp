@@ -2,7 +2,6 @@
 // label, button and sprites where their rects put them and the background around them, then the
 // developer console's own button, which shows only when asked for and opens the console without
 // taking taps meant for the game's UI.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -107,12 +106,6 @@ ApplicationDesc ScreenshotOfHud(const std::filesystem::path& file, std::int64_t 
     desc.savePath = file.parent_path() / "save.db";
     desc.frames = frames;
     desc.screenshot = {file, kWidth, kHeight};
-    // Mesa unloads its driver with the last context; pinned, the driver's own small leaks keep
-    // names the leak checker's suppressions can match.
-    desc.windowOpened = [](Window&) {
-        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
-               RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    };
     return desc;
 }
 

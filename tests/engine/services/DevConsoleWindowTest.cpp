@@ -1,11 +1,11 @@
 #include <SDL.h>
-#include <dlfcn.h>
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
 
+#include "engine/app/GlDriver.h"
 #include "engine/base/Log.h"
 #include "engine/services/DevConsole.h"
 
@@ -29,16 +29,7 @@ protected:
         ASSERT_NE(window_, nullptr) << SDL_GetError();
         context_ = SDL_GL_CreateContext(window_);
         ASSERT_NE(context_, nullptr) << SDL_GetError();
-        KeepDriverLoaded();
-    }
-
-    // The GL driver keeps some allocations until the process ends; unloaded with the window,
-    // they would show as leaks of an unknown module rather than under the driver's name.
-    static void KeepDriverLoaded() {
-        for (const char* library : {"libEGL_mesa.so.0", "libGLX_mesa.so.0",
-                                    "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
-            dlopen(library, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-        }
+        engine::KeepGlDriverLoaded();
     }
     void TearDown() override {
         console_.DetachWindow();
