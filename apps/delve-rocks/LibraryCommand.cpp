@@ -26,13 +26,7 @@ void WriteLibrary(const LibraryOptions& options) {
     std::cout << fmt::format("making {} rocks (seed {})\n", options.count, options.seed);
     const std::vector<engine::nrbf::SerializedMesh> meshes =
         RockTools::MakeRockLibraryMeshes(options.count, options.seed);
-    std::size_t triangles = 0;
-    for (const engine::nrbf::SerializedMesh& mesh : meshes) {
-        triangles += mesh.triangles.size() / 3;
-    }
     WriteLibraryFile(options.output, meshes);
-    std::cout << fmt::format("wrote {}: {} meshes, {} triangles\n", options.output, meshes.size(),
-                             triangles);
 }
 
 }  // namespace

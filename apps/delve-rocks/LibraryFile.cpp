@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <iostream>
 #include <stdexcept>
 
 #include "FileIo.h"
@@ -28,6 +29,12 @@ std::vector<SerializedMesh> ReadLibraryFile(const std::filesystem::path& file) {
 
 void WriteLibraryFile(const std::filesystem::path& file, std::span<const SerializedMesh> meshes) {
     WriteFileAtomically(file, engine::nrbf::Encode(meshes));
+    std::size_t triangles = 0;
+    for (const SerializedMesh& mesh : meshes) {
+        triangles += mesh.triangles.size() / 3;
+    }
+    std::cout << fmt::format("wrote {}: {} meshes, {} triangles\n", file.string(), meshes.size(),
+                             triangles);
 }
 
 }  // namespace rocktool

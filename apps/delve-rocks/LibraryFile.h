@@ -15,7 +15,8 @@ namespace rocktool {
 // not an object stream (with the byte offset decoding stopped at) or not a list of rock meshes.
 std::vector<engine::nrbf::SerializedMesh> ReadLibraryFile(const std::filesystem::path& file);
 // Writes the meshes as one list, the way the game's library file is stored (see
-// WriteFileAtomically). An empty span writes an empty list.
+// WriteFileAtomically), and says on standard output what it wrote. An empty span writes an empty
+// list.
 void WriteLibraryFile(const std::filesystem::path& file,
                       std::span<const engine::nrbf::SerializedMesh> meshes);
 

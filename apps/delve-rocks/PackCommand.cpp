@@ -25,7 +25,6 @@ struct PackOptions {
 void Pack(const PackOptions& options) {
     std::vector<engine::nrbf::SerializedMesh> meshes;
     meshes.reserve(options.inputs.size());
-    std::size_t triangles = 0;
     for (std::size_t i = 0; i < options.inputs.size(); ++i) {
         const std::string& input = options.inputs[i];
         engine::Mesh mesh = ReadObjFile(input);
@@ -40,12 +39,9 @@ void Pack(const PackOptions& options) {
             const std::vector<engine::Color> white(mesh.vertexCount(), engine::Color{1, 1, 1, 1});
             mesh.SetColors(white);
         }
-        triangles += mesh.triangleCount();
         meshes.push_back(RockTools::RockBinary::ToSMesh(mesh));
     }
     WriteLibraryFile(options.output, meshes);
-    std::cout << fmt::format("wrote {}: {} meshes, {} triangles\n", options.output, meshes.size(),
-                             triangles);
 }
 
 }  // namespace

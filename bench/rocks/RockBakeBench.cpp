@@ -68,19 +68,28 @@ void BM_CopyRockLibraryBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyRockLibraryBytes)->Unit(benchmark::kMillisecond);
 
-// The combined mesh of every piece of a generated 150-piece cluster: what the weld takes in.
-const engine::Mesh& CombinedCluster() {
-    static const engine::Mesh mesh = [] {
+// A generated 150-piece cluster from a 32-rock library, with fixed seeds, in a scene of its own.
+struct GeneratedCluster {
+    RockTools::Testing::RockLibraryContent content;
+    RockGenerator* generator = nullptr;
+
+    GeneratedCluster() {
         engine::Log::SetStderrEnabled(false);
-        RockTools::Testing::RockLibraryContent content;
         content.WriteRockLibrary(32, 1u);
         engine::Random::Instance().InitState(3);
-        RockGenerator& generator =
-            content.engine().scene().CreateGameObject("Rocks").AddComponent<RockGenerator>();
-        generator.Setup();
-        generator.density = RockGenerator::kPieceCount;
-        generator.UpdateDensities();
-        return RockTools::RockBaker::CombineAllMeshes(*generator.root.Get());
+        generator =
+            &content.engine().scene().CreateGameObject("Rocks").AddComponent<RockGenerator>();
+        generator->Setup();
+        generator->density = RockGenerator::kPieceCount;
+        generator->UpdateDensities();
+    }
+};
+
+// The combined mesh of every piece of a generated cluster: what the weld takes in.
+const engine::Mesh& CombinedCluster() {
+    static const engine::Mesh mesh = [] {
+        GeneratedCluster cluster;
+        return RockTools::RockBaker::CombineAllMeshes(*cluster.generator->root.Get());
     }();
     return mesh;
 }
@@ -104,15 +113,9 @@ void BM_MeshCleanupLinearSearchOnCluster(benchmark::State& state) {
 BENCHMARK(BM_MeshCleanupLinearSearchOnCluster)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 void BM_BakeGeneratedCluster(benchmark::State& state) {
-    engine::Log::SetStderrEnabled(false);
-    RockTools::Testing::RockLibraryContent content;
-    content.WriteRockLibrary(32, 1u);
-    engine::Random::Instance().InitState(3);
-    RockGenerator& generator =
-        content.engine().scene().CreateGameObject("Rocks").AddComponent<RockGenerator>();
-    generator.Setup();
-    generator.density = RockGenerator::kPieceCount;
-    generator.UpdateDensities();
+    GeneratedCluster cluster;
+    RockTools::Testing::RockLibraryContent& content = cluster.content;
+    RockGenerator& generator = *cluster.generator;
     std::size_t triangles = 0;
     for (auto _ : state) {
         const RockGenerator::BakeJob job = generator.Bake("");
