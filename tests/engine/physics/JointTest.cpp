@@ -1,5 +1,6 @@
 // Joints: a chain of capsules held by hinges and cone twists falls onto the floor and comes to
-// rest there in one piece.
+// rest there in one piece; bodies a joint kept from colliding collide once it lets go, even when
+// nothing moves.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -94,6 +95,28 @@ TEST_F(JointTest, AJointWaitsForItsBodiesAndLetsGoWhenOneLeaves) {
     Step(50);
     EXPECT_GT(glm::length(body.transform().position() - Vector3(0, 5, 0)), 2.0f)
         << "it flies off, free";
+}
+
+TEST_F(JointTest, BodiesCollideOnceTheJointBetweenThemLetsGoThoughNeitherMoves) {
+    physics_.SetGravity(Vector3(0.0f));
+    GameObject& first = Spawn("First", Vector3(0, 2, 0));
+    first.AddComponent<BoxCollider>();
+    Rigidbody& firstBody = first.AddComponent<Rigidbody>();
+    GameObject& second = Spawn("Second", Vector3(0.5f, 2, 0));
+    second.AddComponent<BoxCollider>();
+    Rigidbody& secondBody = second.AddComponent<Rigidbody>();
+    auto& hinge = second.AddComponent<HingeJoint>();
+    hinge.axis = Vector3(0, 0, 1);
+    hinge.connectedBody = &firstBody;
+    Step(5);
+    EXPECT_NEAR(glm::length(secondBody.transform().position() - firstBody.transform().position()),
+                0.5f, 1e-4f)
+        << "overlapping, held together and left alone";
+    hinge.SetEnabled(false);
+    Step(10);
+    EXPECT_GT(glm::length(secondBody.transform().position() - firstBody.transform().position()),
+              0.6f)
+        << "free, they push each other apart";
 }
 
 }  // namespace

@@ -32,7 +32,68 @@ struct IslandOrder {
     }
 };
 
+// Hands each box the tree meets to the pair cache, paired with one entry.
+struct PairWith final : btDbvt::ICollide {
+    PairWith(btOverlappingPairCache& cache, btBroadphaseProxy& entry)
+        : cache(cache), entry(entry) {}
+
+    void Process(const btDbvtNode* leaf) override {
+        auto* other = static_cast<btBroadphaseProxy*>(leaf->data);
+        if (other != &entry) {
+            cache.addOverlappingPair(&entry, other);
+        }
+    }
+
+    btOverlappingPairCache& cache;
+    btBroadphaseProxy& entry;
+};
+
+bool SameVolume(const btDbvtVolume& a, const btDbvtVolume& b) {
+    return a.Mins() == b.Mins() && a.Maxs() == b.Maxs();
+}
+
 }  // namespace
+
+Broadphase::Broadphase() {
+    m_deferedcollide = true;
+}
+
+void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
+                         const btVector3& aabbMax, btDispatcher* dispatcher) {
+    auto& entry = *static_cast<btDbvtProxy*>(proxy);
+    const bool wasFixed = entry.stage == STAGECOUNT;
+    const btDbvtVolume room = entry.leaf->volume;
+    btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    if (wasFixed || !SameVolume(room, entry.leaf->volume)) {
+        ++updated_;
+    }
+}
+
+void Broadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    std::erase(repairs_, proxy);
+    btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+}
+
+void Broadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    // The boxes are where the step put them now.
+    for (btBroadphaseProxy* proxy : repairs_) {
+        auto& entry = *static_cast<btDbvtProxy*>(proxy);
+        PairWith pair(*m_paircache, entry);
+        for (btDbvt& tree : m_sets) {
+            tree.collideTV(tree.m_root, entry.leaf->volume, pair);
+        }
+    }
+    repairs_.clear();
+    m_deferedcollide = 2 * updated_ > m_sets[0].m_leaves;
+    updated_ = 0;
+}
+
+void Broadphase::Repair(btBroadphaseProxy* proxy) {
+    if (std::find(repairs_.begin(), repairs_.end(), proxy) == repairs_.end()) {
+        repairs_.push_back(proxy);
+    }
+}
 
 Dispatcher::Dispatcher(btCollisionConfiguration& configuration, WorldState& state)
     : btCollisionDispatcher(&configuration), state_(state) {

@@ -7,12 +7,15 @@
 //   touch or are jointed, not of every pair whose bounding boxes overlap, so that the separate
 //   heaps of a crowd fall asleep on their own; each island's joints are found in one pass over
 //   the joints sorted by island, where Bullet searches all of them for every island.
+// - The broadphase finds pairs in whichever of Bullet's two ways costs less for how much moves.
 #pragma once
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/physics/detail/RoundBoxAlgorithm.h"
 
@@ -32,6 +35,30 @@ private:
     btManifoldArray manifolds_;  // of a pair whose contacts are cleared
     RoundBoxAlgorithm::CreateFunc roundBox_;
     RoundBoxAlgorithm::CreateFunc boxRound_;
+};
+
+// Bullet's tree broadphase either finds the pairs of every moving box tree against tree once per
+// step, or only those of a box that left the room it was given, at once and on its own. The first
+// pays for every moving box each step, the second for each box that left its room: a step uses
+// the second while at most half of the moving boxes left their room in the step before (a crowd
+// walking a few centimetres a step, ragdolls coming to rest), else the first.
+class Broadphase final : public btDbvtBroadphase {
+public:
+    Broadphase();
+
+    void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                 btDispatcher* dispatcher) override;
+    void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+
+    // Has the next step pair the entry with every box it overlaps: the pair filter's answer for
+    // it changed (its kind, shape or joints), and a box that stays in its room is not looked at
+    // again otherwise.
+    void Repair(btBroadphaseProxy* proxy);
+
+private:
+    int updated_ = 0;  // boxes that left their room in this step
+    std::vector<btBroadphaseProxy*> repairs_;
 };
 
 class TouchingIslands final : public btSimulationIslandManager {

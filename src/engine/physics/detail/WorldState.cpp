@@ -56,8 +56,6 @@ WorldState::WorldState(const LayerMatrix& layerMatrix, Vector3 worldGravity)
     world.setGravity(ToBullet(gravity));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setForceUpdateAllAabbs(false);
-    // Pairs are found tree against tree once per step rather than box by box as bodies move.
-    broadphase.m_deferedcollide = true;
 }
 
 WorldState::~WorldState() {
@@ -371,9 +369,15 @@ void WorldState::UpdateFilterTraits(BodyRecord& record) {
     const int jointed = record.joinedTo.empty() ? 0 : kJointed;
     record.body->setUserIndex2((record.parts.empty() ? 0 : kHasShape) | moves | jointed);
     record.body->setUserIndex3(static_cast<int>(record.id));
+    if (btBroadphaseProxy* entry = record.body->getBroadphaseHandle()) {
+        broadphase.Repair(entry);
+    }
     for (ColliderRecord* trigger : record.triggers) {
         if (trigger->object) {
             trigger->object->setUserIndex2(kHasShape | kTrigger | moves | jointed);
+            if (btBroadphaseProxy* entry = trigger->object->getBroadphaseHandle()) {
+                broadphase.Repair(entry);
+            }
         }
     }
 }
@@ -638,6 +642,7 @@ void WorldState::RebuildBody(BodyRecord& record) {
                 body.getBroadphaseHandle(), &dispatcher);
         }
         world.updateSingleAabb(&body);
+        broadphase.Repair(body.getBroadphaseHandle());  // its new shape may pair it anew
     }
     retired.clear();
     record.shapeDirty = false;

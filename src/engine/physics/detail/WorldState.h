@@ -177,7 +177,7 @@ struct WorldState {
 
     btDefaultCollisionConfiguration configuration;
     Dispatcher dispatcher{configuration, *this};
-    btDbvtBroadphase broadphase;
+    Broadphase broadphase;
     Solver solver;
     DynamicsWorld world{dispatcher, broadphase, solver, configuration};
     PairFilter filter;
