@@ -1,6 +1,7 @@
 // The rock pipeline's heavy steps on the data they really see: decoding a library file of 200
-// rocks (against a plain copy of the same bytes, the ceiling of any decoder; the object graph
-// alone, with and without reading runs of value records in one go), the weld and clean
+// rocks into meshes as the game loads it, in one pass (against a plain copy of the same bytes, the
+// ceiling of any decoder), and into the general object graph alone, with and without reading runs
+// of value records in one go; the weld and clean
 // step on a generated 150-piece cluster (against the linear search it reproduces), and a whole
 // bake of such a cluster (combine, cut, buried triangles against every active piece's collider,
 // weld and clean, flat faces).

@@ -1,17 +1,20 @@
 // Treats arbitrary bytes as a rock mesh library file. Decoding must either give a graph whose
 // every reference leads to an object, or fail with the decoder's own errors; reading runs of value
 // records in one go must give the same graph, or the same error, as reading every record on its
-// own; a mesh list that decodes must survive writing and reading back unchanged. Never a crash,
-// hang or huge allocation.
+// own; a mesh list that decodes must survive writing and reading back unchanged; a list read in
+// one pass must read the same through its graph. Never a crash, hang or huge allocation.
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <variant>
 
 #include "GraphDescription.h"
+#include "SameBits.h"
 #include "engine/serialization/nrbf/DecodeError.h"
 #include "engine/serialization/nrbf/Decoder.h"
 #include "engine/serialization/nrbf/MeshList.h"
+#include "engine/serialization/nrbf/MeshListDecode.h"
 
 namespace {
 
@@ -77,6 +80,28 @@ void CheckMeshList(std::span<const std::uint8_t> bytes) {
     }
 }
 
+// A stream read in one pass must be one the general path reads to the same meshes, bit for bit.
+void CheckOnePassReading(std::span<const std::uint8_t> bytes) {
+    using engine::nrbf::MeshList;
+    using engine::nrbf::SerializedMesh;
+    const std::optional<MeshList> fast = engine::nrbf::ReadFormatterMeshes<SerializedMesh>(bytes);
+    if (!fast) {
+        return;
+    }
+    try {
+        const ObjectGraph graph = engine::nrbf::Decode(bytes);
+        const MeshList general =
+            engine::nrbf::CopyMeshList<SerializedMesh>(engine::nrbf::MeshListView(graph));
+        if (!engine::nrbf::testing::SameBits(*fast, general)) {
+            std::abort();
+        }
+    } catch (const engine::nrbf::DecodeError&) {
+        std::abort();
+    } catch (const engine::nrbf::MeshLibraryError&) {
+        std::abort();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -84,5 +109,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckGraph(bytes);
     CheckRecordRuns(bytes);
     CheckMeshList(bytes);
+    CheckOnePassReading(bytes);
     return 0;
 }

@@ -3,13 +3,11 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "engine/base/Log.h"
 #include "engine/content/ContentLibrary.h"
-#include "engine/serialization/nrbf/Decoder.h"
-#include "engine/serialization/nrbf/MeshListView.h"
+#include "engine/serialization/nrbf/MeshListDecode.h"
 #include "engine/time/Random.h"
 
 namespace RockTools {
@@ -76,50 +74,45 @@ const Mesh* RockBinary::SelectRandomMesh() {
 
 namespace {
 
-using engine::nrbf::MeshArray;
-
 // The library's vectors and colours are copied bit for bit into the engine's.
 static_assert(sizeof(engine::Vector3) == 3 * sizeof(float));
 static_assert(sizeof(engine::Color) == 4 * sizeof(float));
 
-// The record's conversion, in its order: vertices, normals, colours, then the triangle list.
-Mesh BuildMesh(std::span<const engine::Vector3> vertices, std::span<const engine::Vector3> normals,
-               std::span<const engine::Color> colors, std::span<const std::int32_t> triangles) {
-    Mesh mesh;
-    mesh.SetVertices(vertices);
-    mesh.SetNormals(normals);
-    mesh.SetColors(colors);
-    if (std::none_of(triangles.begin(), triangles.end(),
-                     [](std::int32_t index) { return index < 0; })) {
-        // The same indices read as unsigned (a signed integer's object may be read so), which
-        // spares the signed overload its copy.
-        mesh.SetTriangles(std::span<const std::uint32_t>(
-            reinterpret_cast<const std::uint32_t*>(triangles.data()), triangles.size()));
-    } else {
-        mesh.SetTriangles(triangles);
+// A library mesh's arrays in the engine's own types, as the stream stores them: the triangles as
+// the bits of the stored 32-bit signed indices.
+struct StoredMesh {
+    engine::MeshBuffer<engine::Vector3> vertices;
+    engine::MeshBuffer<std::uint32_t> triangles;
+    engine::MeshBuffer<engine::Color> colors;
+    engine::MeshBuffer<engine::Vector3> normals;
+};
+
+// The record's conversion, in its order: vertices, normals, colours, then the triangle list; the
+// mesh takes the arrays over.
+void FillMesh(Mesh& mesh, StoredMesh&& stored) {
+    mesh.SetVertices(std::move(stored.vertices));
+    mesh.SetNormals(std::move(stored.normals));
+    mesh.SetColors(std::move(stored.colors));
+    try {
+        mesh.SetTriangles(std::move(stored.triangles));
+    } catch (const std::invalid_argument&) {
+        // Refused, so still there: named as the stored signed indices (an unsigned integer's
+        // object may be read so), which calls a negative index negative.
+        mesh.SetTriangles(std::span<const std::int32_t>(
+            reinterpret_cast<const std::int32_t*>(stored.triangles.data()),
+            stored.triangles.size()));
+        throw;
     }
-    return mesh;
 }
 
 }  // namespace
 
 std::vector<Mesh> RockBinary::DecodeMeshes(std::span<const std::uint8_t> bytes) {
-    const engine::nrbf::ObjectGraph graph = engine::nrbf::Decode(bytes);
-    const engine::nrbf::MeshListView records(graph);
-    // Straight from the decoded graph to the engine's types, through buffers every mesh reuses.
-    std::vector<engine::Vector3> vertices;
-    std::vector<engine::Vector3> normals;
-    std::vector<engine::Color> colors;
-    std::vector<std::int32_t> triangles;
-    std::vector<Mesh> meshes;
-    meshes.reserve(records.size());
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        engine::nrbf::CopyMeshArray(records, i, MeshArray::Vertices, vertices);
-        engine::nrbf::CopyMeshArray(records, i, MeshArray::Normals, normals);
-        engine::nrbf::CopyMeshArray(records, i, MeshArray::Colors, colors);
-        engine::nrbf::CopyMeshArray(records, i, MeshArray::Triangles, triangles);
+    std::vector<StoredMesh> stored = engine::nrbf::DecodeMeshListAs<StoredMesh>(bytes).meshes;
+    std::vector<Mesh> meshes(stored.size());
+    for (std::size_t i = 0; i < stored.size(); ++i) {
         try {
-            meshes.push_back(BuildMesh(vertices, normals, colors, triangles));
+            FillMesh(meshes[i], std::move(stored[i]));
         } catch (const std::invalid_argument& error) {
             throw std::invalid_argument(fmt::format("mesh {}: {}", i, error.what()));
         }
@@ -128,20 +121,22 @@ std::vector<Mesh> RockBinary::DecodeMeshes(std::span<const std::uint8_t> bytes) 
 }
 
 Mesh RockBinary::ToMesh(const sMesh& data) {
-    const auto vectors = [](const std::vector<sVector3>& values) {
-        std::vector<engine::Vector3> out;
-        out.reserve(values.size());
-        for (const sVector3& value : values) {
-            out.push_back(ToVector3(value));
-        }
-        return out;
-    };
-    std::vector<engine::Color> colors;
-    colors.reserve(data.colors.size());
-    for (const sColor& color : data.colors) {
-        colors.push_back(ToColor(color));
+    StoredMesh stored;
+    for (const sVector3& vertex : data.vertices) {
+        stored.vertices.push_back(ToVector3(vertex));
     }
-    return BuildMesh(vectors(data.vertices), vectors(data.normals), colors, data.triangles);
+    for (const sVector3& normal : data.normals) {
+        stored.normals.push_back(ToVector3(normal));
+    }
+    for (const sColor& color : data.colors) {
+        stored.colors.push_back(ToColor(color));
+    }
+    for (const std::int32_t index : data.triangles) {
+        stored.triangles.push_back(static_cast<std::uint32_t>(index));
+    }
+    Mesh mesh;
+    FillMesh(mesh, std::move(stored));
+    return mesh;
 }
 
 RockBinary::sMesh RockBinary::ToSMesh(const Mesh& mesh) {

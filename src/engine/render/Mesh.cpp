@@ -2,8 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
+#include <type_traits>
 
 namespace engine {
 
@@ -18,12 +20,44 @@ void CheckPerVertex(std::span<const T> values, std::size_t vertexCount, const ch
 }
 
 template <class T>
-void AppendOrFill(std::vector<T>& out, std::span<const T> values, std::size_t count, T fill) {
+void AppendOrFill(MeshBuffer<T>& out, std::span<const T> values, std::size_t count, T fill) {
     if (values.empty()) {
         out.insert(out.end(), count, fill);
     } else {
         out.insert(out.end(), values.begin(), values.end());
     }
+}
+
+template <class Index>
+bool IsNegative(Index index) {
+    if constexpr (std::is_signed_v<Index>) {
+        return index < 0;
+    }
+    return false;
+}
+
+// The first of `indices` at or past `count`, or nullptr; negative indices count as past it. The
+// usual case, all of them in range, is one pass the compiler vectorises: signed indices are
+// judged by their least and greatest, unsigned ones by their greatest.
+template <class Index>
+const Index* FirstOutOfRange(std::span<const Index> indices, std::size_t count) {
+    if (indices.empty()) {
+        return nullptr;
+    }
+    Index least = 0;
+    Index greatest = 0;
+    for (const Index index : indices) {
+        if constexpr (std::is_signed_v<Index>) {
+            least = index < least ? index : least;
+        }
+        greatest = index > greatest ? index : greatest;
+    }
+    if (!IsNegative(least) && static_cast<std::make_unsigned_t<Index>>(greatest) < count) {
+        return nullptr;
+    }
+    return &*std::find_if(indices.begin(), indices.end(), [count](Index index) {
+        return IsNegative(index) || static_cast<std::make_unsigned_t<Index>>(index) >= count;
+    });
 }
 
 Vector3 FaceNormal(const Vector3& a, const Vector3& b, const Vector3& c) {
@@ -103,21 +137,53 @@ Mesh& Mesh::operator=(Mesh&& other) noexcept {
     return *this;
 }
 
-void Mesh::SetVertices(std::span<const Vector3> vertices) {
-    for (const std::uint32_t index : triangles_) {
-        if (index >= vertices.size()) {
-            throw std::invalid_argument(
-                fmt::format("the triangles use vertex {} but only {} vertices were given", index,
-                            vertices.size()));
-        }
+void Mesh::PrepareForVertices(std::size_t vertexCount) {
+    if (const std::uint32_t* index =
+            FirstOutOfRange(std::span<const std::uint32_t>(triangles_), vertexCount)) {
+        throw std::invalid_argument(fmt::format(
+            "the triangles use vertex {} but only {} vertices were given", *index, vertexCount));
     }
-    if (vertices.size() != vertices_.size()) {
+    if (vertexCount != vertices_.size()) {
         normals_.clear();
         colors_.clear();
         uv_.clear();
         uv2_.clear();
     }
+}
+
+template <class Index>
+void Mesh::CheckTriangleList(std::span<const Index> triangles) const {
+    const Index* outside = FirstOutOfRange(triangles, vertices_.size());
+    if constexpr (std::is_signed_v<Index>) {
+        if (outside != nullptr) {
+            const auto negative = std::find_if(triangles.begin(), triangles.end(),
+                                               [](Index index) { return IsNegative(index); });
+            if (negative != triangles.end()) {
+                throw std::invalid_argument(
+                    fmt::format("triangle index {} is negative", *negative));
+            }
+        }
+    }
+    if (triangles.size() % 3 != 0) {
+        throw std::invalid_argument(fmt::format(
+            "a triangle list needs three indices per triangle, not {}", triangles.size()));
+    }
+    if (outside != nullptr) {
+        throw std::invalid_argument(fmt::format("triangle index {} is past the mesh's {} vertices",
+                                                *outside, vertices_.size()));
+    }
+}
+
+void Mesh::SetVertices(std::span<const Vector3> vertices) {
+    PrepareForVertices(vertices.size());
     vertices_.assign(vertices.begin(), vertices.end());
+    bounds_ = Bounds::Enclosing(vertices_);
+    Changed();
+}
+
+void Mesh::SetVertices(MeshBuffer<Vector3>&& vertices) {
+    PrepareForVertices(vertices.size());
+    vertices_ = std::move(vertices);
     bounds_ = Bounds::Enclosing(vertices_);
     Changed();
 }
@@ -128,9 +194,21 @@ void Mesh::SetNormals(std::span<const Vector3> normals) {
     Changed();
 }
 
+void Mesh::SetNormals(MeshBuffer<Vector3>&& normals) {
+    CheckPerVertex(std::span<const Vector3>(normals), vertices_.size(), "normals");
+    normals_ = std::move(normals);
+    Changed();
+}
+
 void Mesh::SetColors(std::span<const Color> colors) {
     CheckPerVertex(colors, vertices_.size(), "colours");
     colors_.assign(colors.begin(), colors.end());
+    Changed();
+}
+
+void Mesh::SetColors(MeshBuffer<Color>&& colors) {
+    CheckPerVertex(std::span<const Color>(colors), vertices_.size(), "colours");
+    colors_ = std::move(colors);
     Changed();
 }
 
@@ -147,30 +225,23 @@ void Mesh::SetUV2(std::span<const Vector2> uv) {
 }
 
 void Mesh::SetTriangles(std::span<const std::uint32_t> triangles) {
-    if (triangles.size() % 3 != 0) {
-        throw std::invalid_argument(fmt::format(
-            "a triangle list needs three indices per triangle, not {}", triangles.size()));
-    }
-    for (const std::uint32_t index : triangles) {
-        if (index >= vertices_.size()) {
-            throw std::invalid_argument(fmt::format(
-                "triangle index {} is past the mesh's {} vertices", index, vertices_.size()));
-        }
-    }
+    CheckTriangleList(triangles);
     triangles_.assign(triangles.begin(), triangles.end());
     Changed();
 }
 
 void Mesh::SetTriangles(std::span<const std::int32_t> triangles) {
-    std::vector<std::uint32_t> indices;
-    indices.reserve(triangles.size());
-    for (const std::int32_t index : triangles) {
-        if (index < 0) {
-            throw std::invalid_argument(fmt::format("triangle index {} is negative", index));
-        }
-        indices.push_back(static_cast<std::uint32_t>(index));
-    }
-    SetTriangles(std::span<const std::uint32_t>(indices));
+    CheckTriangleList(triangles);
+    triangles_.resize(triangles.size());
+    std::ranges::transform(triangles, triangles_.begin(),
+                           [](std::int32_t index) { return static_cast<std::uint32_t>(index); });
+    Changed();
+}
+
+void Mesh::SetTriangles(MeshBuffer<std::uint32_t>&& triangles) {
+    CheckTriangleList(std::span<const std::uint32_t>(triangles));
+    triangles_ = std::move(triangles);
+    Changed();
 }
 
 void Mesh::Clear() {
@@ -185,7 +256,7 @@ void Mesh::Clear() {
 }
 
 void Mesh::RecalculateNormals() {
-    std::vector<Vector3> sums(vertices_.size(), Vector3(0.0f));
+    MeshBuffer<Vector3> sums(vertices_.size(), Vector3(0.0f));
     for (std::size_t i = 0; i + 2 < triangles_.size(); i += 3) {
         const std::uint32_t a = triangles_[i];
         const std::uint32_t b = triangles_[i + 1];
@@ -204,11 +275,11 @@ void Mesh::RecalculateNormals() {
 
 void Mesh::RecalculateFlatNormals() {
     const std::size_t corners = triangles_.size();
-    std::vector<Vector3> positions(corners);
-    std::vector<Vector3> normals(corners);
-    std::vector<Color> colors(colors_.empty() ? 0 : corners);
-    std::vector<Vector2> uv(uv_.empty() ? 0 : corners);
-    std::vector<Vector2> uv2(uv2_.empty() ? 0 : corners);
+    MeshBuffer<Vector3> positions(corners);
+    MeshBuffer<Vector3> normals(corners);
+    MeshBuffer<Color> colors(colors_.empty() ? 0 : corners);
+    MeshBuffer<Vector2> uv(uv_.empty() ? 0 : corners);
+    MeshBuffer<Vector2> uv2(uv2_.empty() ? 0 : corners);
     for (std::size_t i = 0; i < corners; ++i) {
         const std::uint32_t source = triangles_[i];
         positions[i] = vertices_[source];

@@ -1,7 +1,8 @@
 // Triangle geometry on the CPU: positions, optional per-vertex normals, colours and two uv sets,
 // and one triangle list. A plain value type (copies are independent) that needs no GL context, so
 // tools and tests use it headless; the renderer uploads it when drawn and again after a change.
-// Every setter takes a caller-owned span and copies it; nothing keeps the caller's memory.
+// Every setter copies a caller-owned span, or takes over a vector handed to it; nothing keeps the
+// caller's memory.
 #pragma once
 
 #include <cstdint>
@@ -9,12 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/UninitializedGrowth.h"
 #include "engine/math/Math.h"
 #include "engine/render/Bounds.h"
 
 namespace engine {
 
 class Mesh;
+
+// The arrays a mesh keeps. Growing one leaves its new elements unwritten: every mesh routine and
+// reader that fills one writes each element right after, so a large mesh's memory is written once.
+template <class T>
+using MeshBuffer = std::vector<T, UninitializedGrowth<T>>;
 
 // One part of a combined mesh: the mesh and the matrix taking its vertices to the result's space.
 struct CombineInstance {
@@ -50,16 +57,20 @@ public:
     // hand). Setting positions of another count drops normals, colours and uvs of the old count.
     // Throws std::invalid_argument when the triangle list names a vertex past the new count.
     void SetVertices(std::span<const Vector3> vertices);
+    void SetVertices(MeshBuffer<Vector3>&& vertices);
     // Each must be empty (the attribute is dropped) or exactly one per vertex; else
     // std::invalid_argument and the mesh is unchanged.
     void SetNormals(std::span<const Vector3> normals);
+    void SetNormals(MeshBuffer<Vector3>&& normals);
     void SetColors(std::span<const Color> colors);
+    void SetColors(MeshBuffer<Color>&& colors);
     void SetUV(std::span<const Vector2> uv);
     void SetUV2(std::span<const Vector2> uv);
     // A multiple of three indices, each below vertexCount(); negative ones (from 32-bit signed
     // lists) count as out of range. Else std::invalid_argument and the mesh is unchanged.
     void SetTriangles(std::span<const std::uint32_t> triangles);
     void SetTriangles(std::span<const std::int32_t> triangles);
+    void SetTriangles(MeshBuffer<std::uint32_t>&& triangles);
     void Clear();
 
     // The box around every position, kept up to date by SetVertices.
@@ -87,15 +98,21 @@ public:
 
 private:
     void Changed() { ++revision_; }
+    // Throws std::invalid_argument unless every index of the current triangle list is below
+    // `vertexCount`; then drops the per-vertex attributes if that is another count.
+    void PrepareForVertices(std::size_t vertexCount);
+    // Throws std::invalid_argument unless `triangles` is a list for the current vertices.
+    template <class Index>
+    void CheckTriangleList(std::span<const Index> triangles) const;
     static std::uint64_t NextId();
 
     std::string name_;
-    std::vector<Vector3> vertices_;
-    std::vector<Vector3> normals_;
-    std::vector<Color> colors_;
-    std::vector<Vector2> uv_;
-    std::vector<Vector2> uv2_;
-    std::vector<std::uint32_t> triangles_;
+    MeshBuffer<Vector3> vertices_;
+    MeshBuffer<Vector3> normals_;
+    MeshBuffer<Color> colors_;
+    MeshBuffer<Vector2> uv_;
+    MeshBuffer<Vector2> uv2_;
+    MeshBuffer<std::uint32_t> triangles_;
     Bounds bounds_;
     std::uint64_t id_;
     std::uint32_t revision_ = 0;

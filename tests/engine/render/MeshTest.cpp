@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <stdexcept>
 #include <vector>
 
@@ -140,6 +141,14 @@ TEST(MeshTest, BadInputIsRefusedAndLeavesTheMeshAsItWas) {
     EXPECT_THROW(mesh.SetTriangles(std::vector<std::int32_t>{0, -1, 2}), std::invalid_argument);
     EXPECT_THROW(mesh.SetNormals(std::vector<Vector3>(2)), std::invalid_argument);
     EXPECT_THROW(mesh.SetVertices(std::vector<Vector3>(2)), std::invalid_argument);
+    // Buffers handed over are not taken when refused.
+    MeshBuffer<Vector3> tooFew(2, Vector3(0.0f));
+    EXPECT_THROW(mesh.SetVertices(std::move(tooFew)), std::invalid_argument);
+    EXPECT_EQ(tooFew.size(), 2u);
+    MeshBuffer<std::uint32_t> pastTheEnd{0, 1, 3};
+    EXPECT_THROW(mesh.SetTriangles(std::move(pastTheEnd)), std::invalid_argument);
+    EXPECT_EQ(pastTheEnd.size(), 3u);
+    EXPECT_THROW(mesh.SetColors(MeshBuffer<Color>(4)), std::invalid_argument);
     EXPECT_EQ(mesh.triangleCount(), 1u);
     EXPECT_EQ(mesh.vertexCount(), 3u);
     EXPECT_EQ(mesh.revision(), revision);
@@ -154,6 +163,29 @@ TEST(MeshTest, NewPositionsOfAnotherCountDropTheOldAttributes) {
     mesh.SetColors(std::vector<Color>(4));
     mesh.SetVertices(std::vector<Vector3>(4, Vector3(1.0f)));
     EXPECT_TRUE(mesh.HasColors());
+}
+
+// The box is worked out four points at a time: every count around those blocks, with each axis's
+// extremes anywhere, gives what taking the points one at a time gives.
+TEST(MeshTest, BoundsHoldEveryPointWhateverTheCount) {
+    std::mt19937 random(20261223);
+    std::uniform_real_distribution<float> coordinate(-10.0f, 10.0f);
+    for (std::size_t count = 1; count <= 14; ++count) {
+        for (int round = 0; round < 20; ++round) {
+            std::vector<Vector3> points(count);
+            for (Vector3& point : points) {
+                point = {coordinate(random), coordinate(random), coordinate(random)};
+            }
+            Vector3 low = points.front();
+            Vector3 high = points.front();
+            for (const Vector3& point : points) {
+                low = glm::min(low, point);
+                high = glm::max(high, point);
+            }
+            EXPECT_EQ(Bounds::Enclosing(points), (Bounds{(low + high) * 0.5f, (high - low) * 0.5f}))
+                << count << " points";
+        }
+    }
 }
 
 TEST(MeshTest, ACopyIsIndependentAndNamedApartForTheGpuCache) {

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "NrbfTestFiles.h"
+#include "RandomMeshes.h"
 #include "engine/serialization/nrbf/DecodeError.h"
 #include "engine/serialization/nrbf/Decoder.h"
 #include "engine/serialization/nrbf/MeshList.h"
@@ -15,48 +16,6 @@
 
 namespace engine::nrbf::testing {
 namespace {
-
-// Random bit patterns, so NaNs, infinities, denormals and negative zero all occur.
-float RandomFloat(std::mt19937& random) {
-    return std::bit_cast<float>(static_cast<std::uint32_t>(random()));
-}
-
-SerializedMesh RandomMesh(std::mt19937& random) {
-    SerializedMesh mesh;
-    const std::size_t corners = random() % 40;
-    for (std::size_t i = 0; i < corners; ++i) {
-        mesh.vertices.push_back({RandomFloat(random), RandomFloat(random), RandomFloat(random)});
-        mesh.triangles.push_back(static_cast<std::int32_t>(random()));
-        mesh.colors.push_back(
-            {RandomFloat(random), RandomFloat(random), RandomFloat(random), RandomFloat(random)});
-        mesh.normals.push_back({RandomFloat(random), RandomFloat(random), RandomFloat(random)});
-    }
-    // Some meshes lack whole arrays, so the first value record of a kind moves around.
-    if (random() % 4 == 0) {
-        mesh.vertices.clear();
-    }
-    if (random() % 4 == 0) {
-        mesh.colors.clear();
-    }
-    return mesh;
-}
-
-template <typename T>
-bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
-}
-
-void ExpectSameMeshes(const std::vector<SerializedMesh>& got,
-                      const std::vector<SerializedMesh>& want) {
-    ASSERT_EQ(got.size(), want.size());
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        EXPECT_TRUE(SameBits(got[i].vertices, want[i].vertices)) << "mesh " << i;
-        EXPECT_TRUE(SameBits(got[i].triangles, want[i].triangles)) << "mesh " << i;
-        EXPECT_TRUE(SameBits(got[i].colors, want[i].colors)) << "mesh " << i;
-        EXPECT_TRUE(SameBits(got[i].normals, want[i].normals)) << "mesh " << i;
-    }
-}
 
 TEST(MeshListTest, RandomMeshesComeBackBitForBit) {
     std::mt19937 random(20261223);

@@ -12,20 +12,9 @@ void ByteReader::FailAt(std::size_t offset, const std::string& problem) const {
     throw DecodeError(offset, std::string(recordKind_), problem);
 }
 
-void ByteReader::Need(std::size_t count, std::string_view what) const {
-    if (count > left()) {
-        Fail(fmt::format("{} needs {} byte{} but only {} {} left", what, count,
-                         count == 1 ? "" : "s", left(), left() == 1 ? "is" : "are"));
-    }
-}
-
-std::uint8_t ByteReader::U8(std::string_view what) {
-    Need(1, what);
-    return bytes_[offset_++];
-}
-
-std::int32_t ByteReader::I32(std::string_view what) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(Fixed(4, what)));
+void ByteReader::FailShort(std::size_t count, std::string_view what) const {
+    Fail(fmt::format("{} needs {} byte{} but only {} {} left", what, count, count == 1 ? "" : "s",
+                     left(), left() == 1 ? "is" : "are"));
 }
 
 std::int32_t ByteReader::Count(std::string_view what) {
@@ -37,16 +26,6 @@ std::int32_t ByteReader::Count(std::string_view what) {
     return count;
 }
 
-std::uint64_t ByteReader::Fixed(std::size_t size, std::string_view what) {
-    Need(size, what);
-    std::uint64_t value = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        value |= std::uint64_t{bytes_[offset_ + i]} << (8 * i);
-    }
-    offset_ += size;
-    return value;
-}
-
 std::span<const std::uint8_t> ByteReader::Take(std::size_t count, std::string_view what) {
     Need(count, what);
     const std::span<const std::uint8_t> taken = bytes_.subspan(offset_, count);
@@ -55,6 +34,10 @@ std::span<const std::uint8_t> ByteReader::Take(std::size_t count, std::string_vi
 }
 
 std::string ByteReader::LengthPrefixed(std::string_view what) {
+    return std::string(LengthPrefixedView(what));
+}
+
+std::string_view ByteReader::LengthPrefixedView(std::string_view what) {
     const std::size_t start = offset_;
     std::uint64_t length = 0;
     for (int group = 0;; ++group) {
@@ -71,7 +54,7 @@ std::string ByteReader::LengthPrefixed(std::string_view what) {
         FailAt(start, fmt::format("the length of {} is out of range ({})", what, length));
     }
     Need(length, what);
-    std::string text(reinterpret_cast<const char*>(bytes_.data() + offset_), length);
+    const std::string_view text(reinterpret_cast<const char*>(bytes_.data() + offset_), length);
     offset_ += length;
     return text;
 }

@@ -23,19 +23,10 @@ std::size_t MinimumSize(PrimitiveType type) {
     return std::max<std::size_t>(FixedSize(type), 1);
 }
 
-// A ClassWithId record: its kind byte, its id and the id of the record whose members it reuses.
-constexpr std::size_t kClassWithIdHead = 9;
-
-std::int32_t StoredInt32(const std::uint8_t* stored) {
-    return static_cast<std::int32_t>(
-        static_cast<std::uint32_t>(stored[0]) | static_cast<std::uint32_t>(stored[1]) << 8 |
-        static_cast<std::uint32_t>(stored[2]) << 16 | static_cast<std::uint32_t>(stored[3]) << 24);
-}
-
 // Copies the members of the up to `most` ClassWithId records at `records` (all of them there,
-// each `kClassWithIdHead + stride` bytes) to `out`, as long as each reuses `metadataId` and has the
-// id after the one before, counting from `firstId` in steps of `step`; returns how many. `out` has
-// room for `most` records' members. `Stride` is `stride` when not 0, so the records of the mesh
+// each `kClassWithIdHeadSize + stride` bytes) to `out`, as long as each reuses `metadataId` and has
+// the id after the one before, counting from `firstId` in steps of `step`; returns how many. `out`
+// has room for `most` records' members. `Stride` is `stride` when not 0, so the records of the mesh
 // file (three or four floats) get loops of their own size.
 template <std::size_t Stride>
 std::size_t CopyRecordsOf(const std::uint8_t* records, std::size_t most, std::size_t stride,
@@ -44,7 +35,7 @@ std::size_t CopyRecordsOf(const std::uint8_t* records, std::size_t most, std::si
     if constexpr (Stride != 0) {
         stride = Stride;
     }
-    const std::size_t recordSize = kClassWithIdHead + stride;
+    const std::size_t recordSize = kClassWithIdHeadSize + stride;
     std::size_t count = 0;
     std::int64_t id = firstId;
     for (const std::uint8_t* record = records; count < most;
@@ -55,7 +46,7 @@ std::size_t CopyRecordsOf(const std::uint8_t* records, std::size_t most, std::si
         }
         // Records of a class without members have nothing to copy (and `out` may be null).
         if (stride != 0) {
-            std::memcpy(out, record + kClassWithIdHead, stride);
+            std::memcpy(out, record + kClassWithIdHeadSize, stride);
         }
     }
     return count;
@@ -591,7 +582,7 @@ void Decoder::FillPrimitiveElements(Frame& frame, ArrayObject& array) {
 
 std::size_t Decoder::ReadRecordRun(Frame& frame, ArrayObject& array) {
     const std::span<const std::uint8_t> rest = in_.Rest();
-    if (rest.size() < kClassWithIdHead ||
+    if (rest.size() < kClassWithIdHeadSize ||
         rest[0] != static_cast<std::uint8_t>(RecordKind::ClassWithId)) {
         return 0;
     }
@@ -604,7 +595,7 @@ std::size_t Decoder::ReadRecordRun(Frame& frame, ArrayObject& array) {
     const ObjectId firstId = StoredInt32(&rest[1]);
     std::size_t missing = frame.end - frame.next;
     RecordRun run(layout->second, firstId, -1);
-    const std::size_t recordSize = kClassWithIdHead + run.stride;
+    const std::size_t recordSize = kClassWithIdHeadSize + run.stride;
     // The formatter counts ids down; a run that counts up is read as well.
     if (rest.size() >= 2 * recordSize && rest[recordSize] == rest[0] &&
         StoredInt32(&rest[recordSize + 1]) == static_cast<std::int64_t>(firstId) + 1) {

@@ -29,6 +29,10 @@ enum class RecordKind : std::uint8_t {
     ArraySingleString = 17,
 };
 
+// A ClassWithId record before its member values: its kind byte, its id and the id of the record
+// whose members it reuses.
+inline constexpr std::size_t kClassWithIdHeadSize = 9;
+
 // How a member or an array element is typed, and which extra type information follows it.
 enum class BinaryType : std::uint8_t {
     Primitive = 0,

@@ -33,14 +33,17 @@ struct SerializedMesh {
     bool operator==(const SerializedMesh&) const = default;
 };
 
-// The list as stored: `capacity` is the length of its item array (at least the mesh count, the
-// rest null); `version` is its modification counter, kept only so a file can be written back
-// unchanged.
-struct MeshList {
-    std::vector<SerializedMesh> meshes;
+// The list as stored, with its meshes in `Mesh`, a struct of vectors named as the record's
+// members: `capacity` is the length of its item array (at least the mesh count, the rest null);
+// `version` is its modification counter, kept only so a file can be written back unchanged.
+template <typename Mesh>
+struct MeshListOf {
+    std::vector<Mesh> meshes;
     std::int32_t capacity = 0;
     std::int32_t version = 0;
 };
+
+using MeshList = MeshListOf<SerializedMesh>;
 
 // A well-formed stream whose graph is not a list of `sMesh` records.
 class MeshLibraryError : public std::runtime_error {

@@ -54,14 +54,14 @@ private:
     std::int32_t version_ = 0;
 };
 
-// One array of a mesh into `values` (resized to fit), for T a plain type of the array's element
-// size. One vector reused for many meshes spares an allocation each.
-template <typename T>
-void CopyMeshArray(const MeshListView& list, std::size_t mesh, MeshArray array,
-                   std::vector<T>& values) {
-    static_assert(std::is_trivially_copyable_v<T>);
+// One array of a mesh into `values` (resized to fit), a vector of any allocator whose elements are
+// of a plain type of the array's element size. One vector reused for many meshes spares an
+// allocation each.
+template <typename Values>
+void CopyMeshArray(const MeshListView& list, std::size_t mesh, MeshArray array, Values& values) {
+    static_assert(std::is_trivially_copyable_v<typename Values::value_type>);
     values.resize(list.Count(mesh, array));
-    list.Copy(mesh, array, std::as_writable_bytes(std::span<T>(values)));
+    list.Copy(mesh, array, std::as_writable_bytes(std::span(values)));
 }
 
 template <typename T>
