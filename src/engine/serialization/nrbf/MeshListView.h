@@ -64,11 +64,4 @@ void CopyMeshArray(const MeshListView& list, std::size_t mesh, MeshArray array, 
     list.Copy(mesh, array, std::as_writable_bytes(std::span(values)));
 }
 
-template <typename T>
-std::vector<T> CopyMeshArray(const MeshListView& list, std::size_t mesh, MeshArray array) {
-    std::vector<T> values;
-    CopyMeshArray(list, mesh, array, values);
-    return values;
-}
-
 }  // namespace engine::nrbf
