@@ -2,6 +2,9 @@
 // destroyed, and the collision matrix that decides which layers meet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -308,6 +311,100 @@ TEST_F(TriggerShapeTest, TriggersOfEveryShapeMeetEveryKindOfCollider) {
             scene().Destroy(other);
             Step();
         }
+    }
+}
+
+// A runner on a lane of trigger boxes: a kinematic capsule trigger moved by code each step.
+struct LaneCase {
+    const char* name;
+    std::vector<float> moves;  // along +X, one per step
+};
+
+TEST_F(TriggerShapeTest, KinematicTriggersMovingSteadilyEnterAndExitEachTriggerOnTime) {
+    // Trigger boxes of 1 m every 2 m; a capsule of radius 0.3 overlaps one while its axis is
+    // within 0.8 m (and the 1 cm every trigger overlap allows) of the box's centre. The runners
+    // start at x = -2.03 and move by whole multiples of 5 cm, so they always stand 2 cm or more
+    // from those bounds: every step is clearly in or out.
+    constexpr int kBoxes = 8;
+    constexpr float kSpacing = 2.0f;
+    constexpr float kReach = 0.8f + 0.01f;
+    const auto steady = [](int steps, float move) { return std::vector<float>(steps, move); };
+    const auto joined = [](std::vector<float> a, const std::vector<float>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const LaneCase lanes[] = {
+        {"walking 10 cm a step", steady(150, 0.1f)},
+        {"running 35 cm a step", steady(45, 0.35f)},
+        {"turning back halfway", joined(steady(70, 0.1f), steady(70, -0.1f))},
+        {"stopping inside a box",
+         joined(joined(steady(22, 0.1f), steady(15, 0.0f)), steady(100, 0.1f))},
+        {"speeding up", joined(joined(steady(30, 0.05f), steady(30, 0.15f)), steady(30, 0.3f))},
+    };
+    struct Runner {
+        Transform* transform;
+        Recorder* log;
+        std::vector<std::string> expected;
+        std::map<std::string, int> expectedStays;
+        std::vector<bool> touching = std::vector<bool>(kBoxes, false);
+    };
+    std::vector<Runner> runners;
+    for (std::size_t lane = 0; lane < std::size(lanes); ++lane) {
+        const float z = static_cast<float>(lane) * 4.0f;
+        for (int i = 0; i < kBoxes; ++i) {
+            Box("Box" + std::to_string(i), Vector3(static_cast<float>(i) * kSpacing, 0, z),
+                Vector3(1.0f))
+                .SetIsTrigger(true);
+        }
+        GameObject& runner = Spawn("Runner", Vector3(-2.03f, 0, z));
+        auto& capsule = runner.AddComponent<CapsuleCollider>();
+        capsule.SetRadius(0.3f);
+        capsule.SetHeight(1.8f);
+        capsule.SetIsTrigger(true);
+        runner.AddComponent<Rigidbody>().SetIsKinematic(true);
+        runners.push_back({&runner.transform(), &runner.AddComponent<Recorder>(), {}, {}});
+    }
+    std::size_t longest = 0;
+    for (const LaneCase& lane : lanes) {
+        longest = std::max(longest, lane.moves.size());
+    }
+    std::vector<std::vector<std::string>> seen(runners.size());
+    for (std::size_t step = 0; step < longest; ++step) {
+        for (std::size_t lane = 0; lane < runners.size(); ++lane) {
+            const std::vector<float>& moves = lanes[lane].moves;
+            const float move = step < moves.size() ? moves[step] : 0.0f;
+            runners[lane].transform->Translate(Vector3(move, 0, 0), true);
+        }
+        Step();
+        for (std::size_t lane = 0; lane < runners.size(); ++lane) {
+            Runner& runner = runners[lane];
+            const float x = runner.transform->position().x;
+            const std::string at = std::to_string(step) + " ";
+            std::vector<std::string> enters;
+            for (int i = 0; i < kBoxes; ++i) {
+                const std::string box = "Box" + std::to_string(i);
+                const bool now = std::abs(x - static_cast<float>(i) * kSpacing) <= kReach;
+                if (now && runner.touching[i]) {
+                    ++runner.expectedStays[box];
+                } else if (now) {
+                    enters.push_back(at + "enter " + box);
+                } else if (runner.touching[i]) {
+                    runner.expected.push_back(at + "exit " + box);
+                }
+                runner.touching[i] = now;
+            }
+            runner.expected.insert(runner.expected.end(), enters.begin(), enters.end());
+            for (const std::string& event : runner.log->log) {
+                seen[lane].push_back(at + event);
+            }
+            runner.log->log.clear();
+        }
+    }
+    for (std::size_t lane = 0; lane < runners.size(); ++lane) {
+        SCOPED_TRACE(lanes[lane].name);
+        EXPECT_FALSE(runners[lane].expected.empty());
+        EXPECT_EQ(seen[lane], runners[lane].expected);
+        EXPECT_EQ(runners[lane].log->stays, runners[lane].expectedStays);
     }
 }
 

@@ -41,11 +41,13 @@ struct PairWith final : btDbvt::ICollide {
         auto* other = static_cast<btBroadphaseProxy*>(leaf->data);
         if (other != &entry) {
             cache.addOverlappingPair(&entry, other);
+            ++found;
         }
     }
 
     btOverlappingPairCache& cache;
     btBroadphaseProxy& entry;
+    int found = 0;
 };
 
 bool SameVolume(const btDbvtVolume& a, const btDbvtVolume& b) {
@@ -63,9 +65,31 @@ void Broadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin,
     auto& entry = *static_cast<btDbvtProxy*>(proxy);
     const bool wasFixed = entry.stage == STAGECOUNT;
     const btDbvtVolume room = entry.leaf->volume;
+    if (!wasFixed &&
+        static_cast<const btCollisionObject*>(entry.m_clientObject)->isKinematicObject()) {
+        const btDbvtVolume box = btDbvtVolume::FromMM(aabbMin, aabbMax);
+        if (!room.Contain(box) && Intersect(room, box)) {
+            MoveAhead(entry, box, aabbMin - entry.m_aabbMin);
+        }
+    }
     btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
     if (wasFixed || !SameVolume(room, entry.leaf->volume)) {
         ++updated_;
+    }
+}
+
+void Broadphase::MoveAhead(btDbvtProxy& entry, const btDbvtVolume& box, const btVector3& moved) {
+    btDbvtVolume room = box;
+    room.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
+    room.SignedExpand(moved * kStepsAhead);
+    m_sets[DYNAMIC_SET].update(entry.leaf, room);
+    m_needcleanup = true;
+    if (!m_deferedcollide) {
+        PairWith pair(*m_paircache, entry);
+        for (btDbvt& tree : m_sets) {
+            tree.collideTV(tree.m_root, entry.leaf->volume, pair);
+        }
+        m_newpairs += pair.found;
     }
 }
 
@@ -109,13 +133,19 @@ void Dispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dis
                               const btDispatcherInfo& info) {
     const auto& a = *static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto& b = *static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const bool boxesMeet =
+        TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax,
+                             pair.m_pProxy1->m_aabbMin, pair.m_pProxy1->m_aabbMax);
     if (IsTrigger(a) || IsTrigger(b)) {
-        static_cast<Dispatcher&>(dispatcher).state_.MeasureTriggerPair(a, b);
+        // Each box is grown by Bullet's contact threshold, more than the gap a trigger overlap
+        // counts from: shapes whose boxes do not meet are not close enough to overlap.
+        if (boxesMeet) {
+            static_cast<Dispatcher&>(dispatcher).state_.MeasureTriggerPair(a, b);
+        }
         return;
     }
     auto& self = static_cast<Dispatcher&>(dispatcher);
-    if (!TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax,
-                              pair.m_pProxy1->m_aabbMin, pair.m_pProxy1->m_aabbMax)) {
+    if (!boxesMeet) {
         // The broadphase keeps a pair for a while after its boxes part (it looks for those a few
         // at a time). Boxes grown by 2 cm that do not meet hold shapes too far apart for the
         // contacts Bullet keeps (but between two bodies of some metres across): their contacts

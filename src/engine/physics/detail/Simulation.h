@@ -2,7 +2,8 @@
 // - Pairs with a trigger skip Bullet's contact algorithms: the world measures those overlaps
 //   itself (WorldTriggers.cpp), which is all a trigger needs.
 // - Capsules and spheres meet boxes through an exact algorithm of our own (RoundBoxAlgorithm).
-// - A pair whose bounding boxes no longer meet is not handed to its contact algorithm.
+// - A pair whose bounding boxes no longer meet is not handed to its contact algorithm, nor
+//   measured as a trigger overlap.
 // - Islands (the groups of bodies solved, and put to sleep, together) are made of bodies that
 //   touch or are jointed, not of every pair whose bounding boxes overlap, so that the separate
 //   heaps of a crowd fall asleep on their own; each island's joints are found in one pass over
@@ -41,7 +42,9 @@ private:
 // step, or only those of a box that left the room it was given, at once and on its own. The first
 // pays for every moving box each step, the second for each box that left its room: a step uses
 // the second while at most half of the moving boxes left their room in the step before (a crowd
-// walking a few centimetres a step, ragdolls coming to rest), else the first.
+// walking a few centimetres a step, ragdolls coming to rest), else the first. A kinematic box
+// that leaves its room gets a room stretched along its last move, so that one moved steadily
+// by code (a crowd's runners) leaves it every few steps rather than every step.
 class Broadphase final : public btDbvtBroadphase {
 public:
     Broadphase();
@@ -57,6 +60,14 @@ public:
     void Repair(btBroadphaseProxy* proxy);
 
 private:
+    // How many of its last moves a kinematic box's new room reaches ahead. Longer rooms are
+    // left less often but meet more boxes, each a pair to look at every step.
+    static constexpr btScalar kStepsAhead = 4.0f;
+
+    // Puts the entry into a room around its box that reaches `moved` × kStepsAhead further, and
+    // pairs it with what that room meets when the step does not pair every moving box itself.
+    void MoveAhead(btDbvtProxy& entry, const btDbvtVolume& box, const btVector3& moved);
+
     int updated_ = 0;  // boxes that left their room in this step
     std::vector<btBroadphaseProxy*> repairs_;
 };
