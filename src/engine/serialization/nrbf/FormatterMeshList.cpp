@@ -30,13 +30,15 @@ void Expect(bool holds) {
 
 struct ValueClass {
     std::string_view name;
-    std::array<std::string_view, 4> members;
+    std::span<const std::string_view> members;
     std::size_t floats;
     ElementKind kind;
 };
 
-constexpr ValueClass kVectorClass{kVector3Class, {"x", "y", "z", ""}, 3, ElementKind::Vectors};
-constexpr ValueClass kColorValueClass{kColorClass, {"r", "g", "b", "a"}, 4, ElementKind::Colors};
+constexpr ValueClass kVectorClass{kVector3Class, kVectorMembers, kVectorMembers.size(),
+                                  ElementKind::Vectors};
+constexpr ValueClass kColorValueClass{kColorClass, kColorMembers, kColorMembers.size(),
+                                      ElementKind::Colors};
 
 struct ArrayRead {
     ObjectId id;
@@ -357,10 +359,9 @@ void LayoutReader::ReadMeshLayout() {
     const ObjectId id = Id();
     Name(kMeshClass);
     Int(4);
-    Name("vertices");
-    Name("triangles");
-    Name("colors");
-    Name("normals");
+    for (const std::string_view member : kMeshMembers) {
+        Name(member);
+    }
     Byte(static_cast<std::uint8_t>(BinaryType::Class));
     Byte(static_cast<std::uint8_t>(BinaryType::PrimitiveArray));
     Byte(static_cast<std::uint8_t>(BinaryType::Class));

@@ -72,18 +72,15 @@ const ElementList* ArrayElements(const ObjectGraph& graph, const Value& value, N
     return &array->elements;
 }
 
-constexpr std::array<std::string_view, 4> kMemberNames = {"vertices", "triangles", "colors",
-                                                          "normals"};
-
 // The value records an array of a mesh holds: their class and float members, in copy order.
 struct RecordShape {
     std::string_view className;
-    std::array<std::string_view, 4> members;
+    std::span<const std::string_view> members;
     std::size_t floats;
 };
 
-constexpr RecordShape kVectorShape{kVector3Class, {"x", "y", "z", ""}, 3};
-constexpr RecordShape kColorShape{kColorClass, {"r", "g", "b", "a"}, 4};
+constexpr RecordShape kVectorShape{kVector3Class, kVectorMembers, kVectorMembers.size()};
+constexpr RecordShape kColorShape{kColorClass, kColorMembers, kColorMembers.size()};
 
 // The records of `array`; none for the triangles, which are integers.
 const RecordShape* ShapeOf(MeshArray array) {
@@ -244,10 +241,10 @@ MeshListView::MeshListView(const ObjectGraph& graph) : graph_(&graph) {
         const ClassRef record =
             RequireClass(graph, (*items)[static_cast<std::size_t>(i)], kMeshClass, mesh);
         std::array<const ElementList*, 4>& arrays = meshes_.emplace_back();
-        for (std::size_t member = 0; member < kMemberNames.size(); ++member) {
-            const auto where = [&] { return fmt::format("{}.{}", mesh, kMemberNames[member]); };
+        for (std::size_t member = 0; member < kMeshMembers.size(); ++member) {
+            const auto where = [&] { return fmt::format("{}.{}", mesh, kMeshMembers[member]); };
             arrays[member] =
-                ArrayElements(graph, RequireMember(record, kMemberNames[member], mesh), where);
+                ArrayElements(graph, RequireMember(record, kMeshMembers[member], mesh), where);
             if (arrays[member] != nullptr) {
                 ReadElements(graph, *arrays[member], static_cast<MeshArray>(member), where,
                              floatsOf, nullptr);
@@ -267,7 +264,7 @@ void MeshListView::Copy(std::size_t mesh, MeshArray array, std::span<std::byte> 
             fmt::format("{} bytes are no room for the {} elements of {} bytes of mesh {}'s "
                         "array {}",
                         out.size(), Count(mesh, array), ElementBytes(array), mesh,
-                        kMemberNames[static_cast<std::size_t>(array)]));
+                        kMeshMembers[static_cast<std::size_t>(array)]));
     }
     const ElementList* elements = meshes_[mesh][static_cast<std::size_t>(array)];
     if (elements != nullptr) {

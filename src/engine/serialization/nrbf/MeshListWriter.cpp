@@ -157,7 +157,7 @@ MeshListWriter::MeshArrays MeshListWriter::WriteMesh(std::int32_t id,
         out_.I32(id);
         out_.LengthPrefixed(kMeshClass);
         out_.I32(4);
-        for (const std::string_view name : {"vertices", "triangles", "colors", "normals"}) {
+        for (const std::string_view name : kMeshMembers) {
             out_.LengthPrefixed(name);
         }
         Type(out_, BinaryType::Class);
@@ -223,10 +223,9 @@ void MeshListWriter::WriteValueHead(std::string_view className,
 }
 
 void MeshListWriter::WriteVectors(std::int32_t id, const std::vector<Float3>& vectors) {
-    static constexpr std::array<std::string_view, 3> kMembers = {"x", "y", "z"};
     WriteRecordArrayHeader(id, vectors.size(), kVector3Class);
     for (const Float3& vector : vectors) {
-        WriteValueHead(kVector3Class, kMembers, vectorLayout_);
+        WriteValueHead(kVector3Class, kVectorMembers, vectorLayout_);
         out_.Single(vector.x);
         out_.Single(vector.y);
         out_.Single(vector.z);
@@ -234,10 +233,9 @@ void MeshListWriter::WriteVectors(std::int32_t id, const std::vector<Float3>& ve
 }
 
 void MeshListWriter::WriteColors(std::int32_t id, const std::vector<Color4>& colors) {
-    static constexpr std::array<std::string_view, 4> kMembers = {"r", "g", "b", "a"};
     WriteRecordArrayHeader(id, colors.size(), kColorClass);
     for (const Color4& color : colors) {
-        WriteValueHead(kColorClass, kMembers, colorLayout_);
+        WriteValueHead(kColorClass, kColorMembers, colorLayout_);
         out_.Single(color.r);
         out_.Single(color.g);
         out_.Single(color.b);
