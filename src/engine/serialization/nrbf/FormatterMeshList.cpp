@@ -30,15 +30,12 @@ void Expect(bool holds) {
 
 struct ValueClass {
     std::string_view name;
-    std::span<const std::string_view> members;
-    std::size_t floats;
+    std::span<const std::string_view> members;  // all floats
     ElementKind kind;
 };
 
-constexpr ValueClass kVectorClass{kVector3Class, kVectorMembers, kVectorMembers.size(),
-                                  ElementKind::Vectors};
-constexpr ValueClass kColorValueClass{kColorClass, kColorMembers, kColorMembers.size(),
-                                      ElementKind::Colors};
+constexpr ValueClass kVectorClass{kVector3Class, kVectorMembers, ElementKind::Vectors};
+constexpr ValueClass kColorValueClass{kColorClass, kColorMembers, ElementKind::Colors};
 
 struct ArrayRead {
     ObjectId id;
@@ -407,14 +404,14 @@ const ValueClass& LayoutReader::ReadFirstValue(ObjectId& id) {
     const ValueClass& shape = vector ? kVectorClass : kColorValueClass;
     std::optional<ObjectId>& layout = vector ? vectorLayout_ : colorLayout_;
     Expect(!layout);
-    Int(static_cast<std::int32_t>(shape.floats));
-    for (std::size_t i = 0; i < shape.floats; ++i) {
+    Int(static_cast<std::int32_t>(shape.members.size()));
+    for (std::size_t i = 0; i < shape.members.size(); ++i) {
         Name(shape.members[i]);
     }
-    for (std::size_t i = 0; i < shape.floats; ++i) {
+    for (std::size_t i = 0; i < shape.members.size(); ++i) {
         Byte(static_cast<std::uint8_t>(BinaryType::Primitive));
     }
-    for (std::size_t i = 0; i < shape.floats; ++i) {
+    for (std::size_t i = 0; i < shape.members.size(); ++i) {
         Byte(static_cast<std::uint8_t>(PrimitiveType::Single));
     }
     Int(libraryId_);
@@ -435,7 +432,7 @@ void LayoutReader::ReadRecordArray() {
     }
     ObjectId firstId = 0;
     const ValueClass& shape = ReadFirstValue(firstId);
-    const std::size_t memberBytes = shape.floats * sizeof(float);
+    const std::size_t memberBytes = shape.members.size() * sizeof(float);
     const std::size_t recordSize = kClassWithIdHeadSize + memberBytes;
     in_.Need(memberBytes + (count - 1) * recordSize, "");
     const ObjectId layout = *(shape.kind == ElementKind::Vectors ? vectorLayout_ : colorLayout_);

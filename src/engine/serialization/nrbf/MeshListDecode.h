@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -32,13 +32,13 @@ public:
     std::span<std::byte> Add(ElementKind kind, std::size_t count) override {
         switch (kind) {
             case ElementKind::Vectors:
-                return Room<0>(count, MeshArray::Vertices);
+                return Room<0>(count);
             case ElementKind::Colors:
-                return Room<1>(count, MeshArray::Colors);
+                return Room<1>(count);
             case ElementKind::Integers:
                 break;
         }
-        return Room<2>(count, MeshArray::Triangles);
+        return Room<2>(count);
     }
 
     // The meshes of `list`, each array moved out at its last use and copied before.
@@ -78,12 +78,13 @@ private:
     using Arrays = std::variant<Vectors, Colors, Indices>;
 
     template <std::size_t Kind>
-    std::span<std::byte> Room(std::size_t count, MeshArray array) {
+    std::span<std::byte> Room(std::size_t count) {
         using Element = typename std::variant_alternative_t<Kind, Arrays>::value_type;
-        static_assert(std::is_trivially_copyable_v<Element>);
-        if (sizeof(Element) != ElementBytes(array)) {
-            throw std::invalid_argument("a mesh type whose elements are not of the stored size");
-        }
+        // Stored as three floats, four floats or a 32-bit index, in the order of Arrays.
+        constexpr std::size_t kStoredBytes = Kind == 0   ? 3 * sizeof(float)
+                                             : Kind == 1 ? 4 * sizeof(float)
+                                                         : sizeof(std::int32_t);
+        static_assert(std::is_trivially_copyable_v<Element> && sizeof(Element) == kStoredBytes);
         auto& values = arrays_.emplace_back(std::in_place_index<Kind>, count);
         return std::as_writable_bytes(std::span(std::get<Kind>(values)));
     }

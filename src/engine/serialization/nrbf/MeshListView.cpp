@@ -75,12 +75,11 @@ const ElementList* ArrayElements(const ObjectGraph& graph, const Value& value, N
 // The value records an array of a mesh holds: their class and float members, in copy order.
 struct RecordShape {
     std::string_view className;
-    std::span<const std::string_view> members;
-    std::size_t floats;
+    std::span<const std::string_view> members;  // all floats
 };
 
-constexpr RecordShape kVectorShape{kVector3Class, kVectorMembers, kVectorMembers.size()};
-constexpr RecordShape kColorShape{kColorClass, kColorMembers, kColorMembers.size()};
+constexpr RecordShape kVectorShape{kVector3Class, kVectorMembers};
+constexpr RecordShape kColorShape{kColorClass, kColorMembers};
 
 // The records of `array`; none for the triangles, which are integers.
 const RecordShape* ShapeOf(MeshArray array) {
@@ -103,8 +102,8 @@ MeshListView::RunFloats FloatsOf(const RecordRun& run) {
         if (run.layout->name != shape->className) {
             continue;
         }
-        MeshListView::RunFloats found{shape->floats, {}};
-        for (std::size_t i = 0; i < shape->floats; ++i) {
+        MeshListView::RunFloats found{shape->members.size(), {}};
+        for (std::size_t i = 0; i < shape->members.size(); ++i) {
             const std::optional<std::size_t> member = run.layout->IndexOf(shape->members[i]);
             if (!member || run.layout->members[*member].type.primitive != PrimitiveType::Single) {
                 return {};
@@ -128,15 +127,15 @@ bool CopyWhole(const ElementList::Piece& piece, MeshArray array, FloatsOfRun flo
             return false;
         }
         const MeshListView::RunFloats& found = floatsOf(*run);
-        if (found.floats != shape->floats) {
+        if (found.floats != shape->members.size()) {
             return false;
         }
         if (out == nullptr) {
             return true;
         }
-        const std::size_t bytes = shape->floats * sizeof(float);
+        const std::size_t bytes = shape->members.size() * sizeof(float);
         bool packed = run->stride == bytes;
-        for (std::size_t i = 0; i < shape->floats; ++i) {
+        for (std::size_t i = 0; i < shape->members.size(); ++i) {
             packed = packed && found.offsets[i] == i * sizeof(float);
         }
         if (packed) {
@@ -144,7 +143,7 @@ bool CopyWhole(const ElementList::Piece& piece, MeshArray array, FloatsOfRun flo
             return true;
         }
         for (std::size_t record = 0; record < run->count; ++record) {
-            for (std::size_t i = 0; i < shape->floats; ++i) {
+            for (std::size_t i = 0; i < shape->members.size(); ++i) {
                 std::memcpy(out + record * bytes + i * sizeof(float),
                             run->Record(record) + found.offsets[i], sizeof(float));
             }
@@ -179,7 +178,7 @@ void ReadElement(const ObjectGraph& graph, const Value& element, MeshArray array
     }
     const std::string item = fmt::format("{}[{}]", where(), index);
     const ClassRef record = RequireClass(graph, element, shape->className, item);
-    for (std::size_t i = 0; i < shape->floats; ++i) {
+    for (std::size_t i = 0; i < shape->members.size(); ++i) {
         const float value = RequireSingle(record, shape->members[i], item);
         if (out != nullptr) {
             std::memcpy(out + i * sizeof(float), &value, sizeof(value));
@@ -212,7 +211,7 @@ void ReadElements(const ObjectGraph& graph, const ElementList& elements, MeshArr
 
 std::size_t ElementBytes(MeshArray array) {
     const RecordShape* shape = ShapeOf(array);
-    return shape == nullptr ? sizeof(std::int32_t) : shape->floats * sizeof(float);
+    return shape == nullptr ? sizeof(std::int32_t) : shape->members.size() * sizeof(float);
 }
 
 MeshListView::MeshListView(const ObjectGraph& graph) : graph_(&graph) {
